@@ -1,0 +1,44 @@
+#include "platform/linux/linuxplatform.h"
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/locale.h"
+#include "platform/notificationcenter.h"
+#include "platform/resources.h"
+#include "platform/linux/plistuserdefaults.h"
+#include "platform/linux/portalappearance.h"
+#include "platform/linux/qtmainqueue.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+namespace {
+class SystemClock : public Clock
+{
+public:
+    [[nodiscard]] double now() const override
+    {
+        using namespace std::chrono;
+        const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+        return double(us) / 1e6 - ReferenceTime::kUnixOffset;
+    }
+    [[nodiscard]] double monotonic() const override
+    {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+};
+} // namespace
+
+LinuxPlatform::LinuxPlatform()
+{
+    m_console = std::make_unique<StdoutConsole>();
+    m_userDefaults = std::make_unique<PlistUserDefaults>(PlistUserDefaults::defaultPath(), *m_console);
+    m_notificationCenter = std::make_unique<NotificationCenter>();
+    m_mainQueue = std::make_unique<QtMainQueue>();
+    m_clock = std::make_unique<SystemClock>();
+    m_resources = std::make_unique<Resources>(Resources::defaultRoot(QCoreApplication::applicationDirPath()));
+    m_locale = std::make_unique<EnvironmentLocale>([](const char *name) { return qEnvironmentVariable(name); });
+    m_appearance = std::make_unique<PortalAppearance>();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/userdefaults.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class Console;
+
+// The defaults store as an XML property list file ($XDG_CONFIG_HOME/tarnello/defaults.plist).
+// Values live in memory, so reads see writes at once; every change hands a snapshot to one
+// writer thread, which writes it durably (temporary file, fsync, rename, fsync of the folder).
+// Changes that arrive while a write runs are coalesced into the next one. A file that cannot
+// be read at start is moved aside (never overwritten) and reported on the console.
+class PlistUserDefaults : public UserDefaults
+{
+public:
+    PlistUserDefaults(QString path, Console &console);
+    ~PlistUserDefaults() override; // flushes
+
+    [[nodiscard]] QVariant object(const QString &key) const override;
+    [[nodiscard]] QStringList keys() const override;
+    bool setObject(const QString &key, const QVariant &value) override;
+    void removeObject(const QString &key) override;
+    void synchronize() override;
+    void flush() override;
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+    // Where an unreadable file was moved at start; empty when none was.
+    [[nodiscard]] const QString &movedAsidePath() const { return m_movedAside; }
+
+    // $XDG_CONFIG_HOME/tarnello/defaults.plist, with ~/.config when the variable is unset.
+    [[nodiscard]] static QString defaultPath();
+
+private:
+    class Writer;
+    void load();
+    void scheduleWrite();
+
+    QString m_path;
+    Console &m_console;
+    QVariantMap m_values;
+    QString m_movedAside;
+    std::unique_ptr<Writer> m_writer;
+};

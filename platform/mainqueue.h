@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+// The main thread's queue. Tasks with equal deadlines run in the order they were queued.
+class MainQueue
+{
+public:
+    using Task = std::function<void()>;
+    using TimerId = quint64;
+
+    virtual ~MainQueue() = default;
+
+    // Runs the task on a later turn of the main loop, never inside the caller.
+    virtual void async(Task task) = 0;
+    // Runs the task once, `seconds` from now.
+    virtual TimerId after(double seconds, Task task) = 0;
+    // Runs the task every `seconds` until cancelled; the first run is one interval from now.
+    virtual TimerId every(double seconds, Task task) = 0;
+    virtual void cancel(TimerId id) = 0;
+};

@@ -1,0 +1,55 @@
+#include "platform/platform.h"
+
+#include "platform/appearance.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/locale.h"
+#include "platform/mainqueue.h"
+#include "platform/notificationcenter.h"
+#include "platform/resources.h"
+#include "platform/sharedinstances.h"
+#include "platform/userdefaults.h"
+
+#include <QtGlobal>
+
+namespace {
+std::unique_ptr<Platform> &installed()
+{
+    static std::unique_ptr<Platform> platform;
+    return platform;
+}
+} // namespace
+
+Platform::Platform() = default;
+
+Platform::~Platform()
+{
+    // Pending writes of the defaults store reach the disk before the process lets go of it.
+    if (m_userDefaults)
+        m_userDefaults->flush();
+}
+
+Platform &Platform::current()
+{
+    auto &platform = installed();
+    if (!platform)
+        qFatal("Platform::current() called before a platform was installed");
+    return *platform;
+}
+
+bool Platform::isInstalled()
+{
+    return installed() != nullptr;
+}
+
+void Platform::install(std::unique_ptr<Platform> platform)
+{
+    SharedInstances::reset();
+    installed() = std::move(platform);
+}
+
+void Platform::uninstall()
+{
+    SharedInstances::reset();
+    installed().reset();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/appearance.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/locale.h"
+#include "platform/platform.h"
+
+#include <QStringList>
+
+class SimMainQueue;
+class SimUserDefaults;
+
+// Wall clock and monotonic clock that move with the simulated main queue's virtual time.
+class SimClock : public Clock
+{
+public:
+    explicit SimClock(const SimMainQueue &queue) : m_queue(queue) { }
+    [[nodiscard]] double now() const override;
+    [[nodiscard]] double monotonic() const override;
+    // Sets the wall clock (seconds since 2001); it keeps moving with virtual time.
+    void setNow(double referenceSeconds);
+    void setNow(const QDateTime &dateTime) { setNow(ReferenceTime::fromDateTime(dateTime)); }
+
+private:
+    const SimMainQueue &m_queue;
+    double m_offset = 0.0;
+};
+
+class SimConsole : public Console
+{
+public:
+    SimConsole() : Console(false) { }
+    void writeLine(const QString &line) override { m_lines.append(line); }
+    [[nodiscard]] const QStringList &lines() const { return m_lines; }
+    [[nodiscard]] QStringList takeLines() { return std::exchange(m_lines, {}); }
+
+private:
+    QStringList m_lines;
+};
+
+class SimLocale : public Locale
+{
+public:
+    [[nodiscard]] QStringList preferredLanguages() const override { return m_languages; }
+    [[nodiscard]] QString currentLocaleName() const override { return m_localeName; }
+    void setPreferredLanguages(const QStringList &languages) { m_languages = languages; }
+    void setCurrentLocaleName(const QString &name) { m_localeName = name; }
+
+private:
+    QStringList m_languages{QStringLiteral("en-US")};
+    QString m_localeName{QStringLiteral("en_US")};
+};
+
+class SimAppearance : public Appearance
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] bool isDark() const override { return m_dark; }
+    [[nodiscard]] QColor accentColor() const override { return m_accent; }
+    void setDark(bool dark);
+    void setAccentColor(const QColor &color);
+
+private:
+    bool m_dark = false;
+    QColor m_accent{0x00, 0x7A, 0xFF};
+};
+
+// The whole platform in memory, with virtual time. Tests install a fresh one for each case.
+class SimPlatform : public Platform
+{
+public:
+    SimPlatform();
+
+    // Installs a new simulated platform (resetting every shared service) and returns it.
+    static SimPlatform &install();
+
+    [[nodiscard]] SimUserDefaults &simDefaults() const;
+    [[nodiscard]] SimMainQueue &simQueue() const;
+    [[nodiscard]] SimClock &simClock() const;
+    [[nodiscard]] SimConsole &simConsole() const;
+    [[nodiscard]] SimLocale &simLocale() const;
+    [[nodiscard]] SimAppearance &simAppearance() const;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// The user defaults store: typed property-list values by key. Reads see writes at once; a
+// backend decides how and when values reach the disk.
+//
+// The kinds of value are those of a property list: bool, 64-bit integer, double, string, data,
+// date, array and dictionary (QVariantList, QVariantMap). Anything else is refused by setObject.
+class UserDefaults
+{
+public:
+    virtual ~UserDefaults();
+
+    // The stored value, or an invalid QVariant when the key holds nothing.
+    [[nodiscard]] virtual QVariant object(const QString &key) const = 0;
+    [[nodiscard]] virtual QStringList keys() const = 0;
+    // Returns false, storing nothing, when the value is not a property-list value.
+    virtual bool setObject(const QString &key, const QVariant &value) = 0;
+    virtual void removeObject(const QString &key) = 0;
+    // Asks for the store to reach the disk now; never blocks the caller.
+    virtual void synchronize() = 0;
+    // Blocks until every change made so far is on the disk (used at exit).
+    virtual void flush() = 0;
+
+    [[nodiscard]] bool contains(const QString &key) const { return object(key).isValid(); }
+
+    // Typed reads give no value when the key is absent or holds another kind of value.
+    [[nodiscard]] std::optional<QByteArray> data(const QString &key) const;
+    [[nodiscard]] std::optional<QString> string(const QString &key) const;
+    [[nodiscard]] std::optional<bool> boolean(const QString &key) const;
+    [[nodiscard]] std::optional<qint64> integer(const QString &key) const;
+    [[nodiscard]] std::optional<double> real(const QString &key) const;
+    [[nodiscard]] std::optional<QDateTime> date(const QString &key) const;
+    [[nodiscard]] std::optional<QStringList> stringList(const QString &key) const;
+
+    void setBool(const QString &key, bool value) { setObject(key, QVariant(value)); }
+    void setInteger(const QString &key, qint64 value) { setObject(key, QVariant(value)); }
+    void setReal(const QString &key, double value) { setObject(key, QVariant(value)); }
+    void setString(const QString &key, const QString &value) { setObject(key, QVariant(value)); }
+    void setData(const QString &key, const QByteArray &value) { setObject(key, QVariant(value)); }
+
+    // The value in the store's own kinds (ints widened to 64 bits, string lists to arrays),
+    // or an invalid QVariant when some part of it is no property-list value.
+    [[nodiscard]] static QVariant normalized(const QVariant &value);
+};
