@@ -1,0 +1,213 @@
+#include "app/languagemanager.h"
+
+#include "app/language.h"
+#include "app/stringstable.h"
+#include "platform/console.h"
+#include "platform/locale.h"
+#include "platform/mainqueue.h"
+#include "platform/notificationcenter.h"
+#include "platform/platform.h"
+#include "platform/resources.h"
+#include "platform/sharedinstances.h"
+#include "platform/userdefaults.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QStringBuilder>
+#include <QWindow>
+
+namespace {
+
+const QString kSelectedLanguageKey = QStringLiteral("selectedLanguage");
+// The language the texts are written in first; it stands in when nothing else fits.
+const QString kDevelopmentLanguage = QStringLiteral("zh-Hans");
+
+QString folderOf(const QString &code)
+{
+    return QStringLiteral("strings/") % code % QStringLiteral(".lproj");
+}
+
+QString tablePathOf(const QString &code)
+{
+    return Platform::current().resources().filePath(folderOf(code) % QStringLiteral("/Localizable.strings"));
+}
+
+// Preferred-language tags come from the environment and end up in a file path, so only the
+// characters of a language tag may pass ("../x" must not leave the strings folder).
+bool isPlainTag(const QString &tag)
+{
+    if (tag.isEmpty())
+        return false;
+    for (const QChar c : tag) {
+        const char16_t u = c.unicode();
+        const bool ok
+            = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The folder the program's own table comes from when the chosen language has none: the
+// first preferred language with a folder, by its exact tag or by its language, else the
+// development language.
+QString fallbackCode()
+{
+    const Resources &resources = Platform::current().resources();
+    const QStringList preferred = Platform::current().locale().preferredLanguages();
+    for (const QString &tag : preferred) {
+        if (!isPlainTag(tag))
+            continue;
+        if (resources.isDirectory(folderOf(tag)))
+            return tag;
+        const QString language = tag.section(u'-', 0, 0).toLower();
+        QString code;
+        if (language == QLatin1String("zh"))
+            code = QStringLiteral("zh-Hans");
+        else if (language == QLatin1String("en"))
+            code = QStringLiteral("en");
+        else if (language == QLatin1String("ja"))
+            code = QStringLiteral("ja");
+        if (!code.isEmpty() && resources.isDirectory(folderOf(code)))
+            return code;
+    }
+    return kDevelopmentLanguage;
+}
+
+} // namespace
+
+LanguageManager::LanguageManager()
+    : m_alive(std::make_shared<bool>(true))
+{
+    const QString localeName = Platform::current().locale().currentLocaleName();
+    m_currentLocale = localeName.isEmpty() ? QLocale::c() : QLocale(localeName);
+    applyLanguage();
+}
+
+LanguageManager::~LanguageManager() = default;
+
+LanguageManager &LanguageManager::shared()
+{
+    return SharedInstances::get<LanguageManager>();
+}
+
+QString LanguageManager::systemLanguageCode()
+{
+    const QStringList preferred = Platform::current().locale().preferredLanguages();
+    if (preferred.isEmpty())
+        return kDevelopmentLanguage;
+    const QString &first = preferred.first();
+    if (first.startsWith(QLatin1String("zh")))
+        return QStringLiteral("zh-Hans");
+    if (first.startsWith(QLatin1String("en")))
+        return QStringLiteral("en");
+    if (first.startsWith(QLatin1String("ja")))
+        return QStringLiteral("ja");
+    return kDevelopmentLanguage;
+}
+
+QString LanguageManager::codeFor(const QString &selectedRawValue)
+{
+    const std::optional<Language> language = languageFromRawValue(selectedRawValue);
+    if (!language || *language == Language::system)
+        return systemLanguageCode();
+    return rawValue(*language);
+}
+
+QString LanguageManager::resolvedLanguageCode()
+{
+    return codeFor(shared().selectedLanguage());
+}
+
+QString LanguageManager::selectedLanguage() const
+{
+    return Platform::current()
+        .userDefaults()
+        .string(kSelectedLanguageKey)
+        .value_or(rawValue(Language::system));
+}
+
+void LanguageManager::setSelectedLanguage(const QString &rawValue)
+{
+    Platform::current().userDefaults().setString(kSelectedLanguageKey, rawValue);
+}
+
+QHash<QString, QString> LanguageManager::table(const QString &path)
+{
+    QMutexLocker locker(&m_tablesLock);
+    const auto cached = m_tables.constFind(path);
+    if (cached != m_tables.cend())
+        return *cached;
+
+    QHash<QString, QString> entries;
+    QString error;
+    QFile file(path);
+    // A folder without a table is an ordinary bundle whose lookups give the keys back.
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = file.errorString();
+        } else {
+            StringsTable::Result result = StringsTable::parse(file.readAll());
+            if (file.error() != QFileDevice::NoError)
+                error = file.errorString();
+            else if (!result.ok())
+                error = result.error;
+            else
+                entries = std::move(result.entries);
+        }
+    }
+    if (!error.isEmpty()) {
+        Platform::current().console().writeLine(
+            QStringLiteral("LanguageManager - 无法读取字符串表: ") % path % QStringLiteral(": ") % error);
+    }
+    m_tables.insert(path, entries);
+    return entries;
+}
+
+QString LanguageManager::localizedString(const QString &key)
+{
+    LanguageManager &manager = shared();
+    Console &console = Platform::current().console();
+    const QString code = codeFor(manager.selectedLanguage());
+    console.writeLine(
+        QStringLiteral("本地化调试 - 当前语言: ") % code % QStringLiteral(", 正在本地化: ") % key);
+
+    if (Platform::current().resources().isDirectory(folderOf(code))) {
+        const QString text = manager.table(tablePathOf(code)).value(key, key);
+        console.writeLine(QStringLiteral("本地化调试 - 找到翻译: ") % text);
+        return text;
+    }
+    console.writeLine(QStringLiteral("本地化调试 - 未找到翻译，使用默认值"));
+    const QString fallback = fallbackCode();
+    if (!Platform::current().resources().isDirectory(folderOf(fallback)))
+        return key;
+    return manager.table(tablePathOf(fallback)).value(key, key);
+}
+
+QString LanguageManager::text(const QString &key, int revision) const
+{
+    Q_UNUSED(revision);
+    return localizedString(key);
+}
+
+void LanguageManager::applyLanguage()
+{
+    const QString code = codeFor(selectedLanguage());
+    std::weak_ptr<bool> alive = m_alive;
+    Platform::current().mainQueue().async([this, alive, code] {
+        if (alive.expired())
+            return;
+        m_currentLocale = QLocale(code);
+        emit currentLocaleChanged();
+        Platform::current().notificationCenter().post(kLanguageChangedNotification);
+        ++m_revision;
+        emit revisionChanged();
+        // Screens that do not bind to the revision still repaint with the new texts.
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            const QWindowList windows = QGuiApplication::topLevelWindows();
+            for (QWindow *window : windows)
+                window->requestUpdate();
+        }
+    });
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 // Notification posted on the main queue each time an interface language is applied.
 inline const QString kLanguageChangedNotification = QStringLiteral("LanguageChanged");
@@ -48,8 +52,16 @@ signals:
     void revisionChanged();
 
 private:
+    // The code for a stored raw value; a value that names no language follows the system.
+    [[nodiscard]] static QString codeFor(const QString &selectedRawValue);
+    // The parsed table at `path`, read on first use: the shipped tables never change while the
+    // program runs, and parsing one at every lookup would cost more than the lookup itself.
+    [[nodiscard]] QHash<QString, QString> table(const QString &path);
+
     QLocale m_currentLocale;
     int m_revision = 0;
     // Queued blocks check this so that a block whose manager is gone does nothing.
     std::shared_ptr<bool> m_alive;
+    QMutex m_tablesLock;
+    QHash<QString, QHash<QString, QString>> m_tables;
 };

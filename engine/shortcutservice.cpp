@@ -1,0 +1,101 @@
+#include "engine/shortcutservice.h"
+
+#include "engine/shortcutjson.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/notificationcenter.h"
+#include "platform/platform.h"
+#include "platform/sharedinstances.h"
+#include "platform/userdefaults.h"
+
+#include <QStringBuilder>
+#include <QUuid>
+
+namespace {
+void say(const QString &line)
+{
+    Platform::current().console().writeLine(line);
+}
+} // namespace
+
+ShortcutService::ShortcutService() : m_lastKeyPressTime(Platform::current().clock().now())
+{
+    loadShortcuts();
+}
+
+ShortcutService::~ShortcutService() = default;
+
+ShortcutService &ShortcutService::shared()
+{
+    return SharedInstances::get<ShortcutService>();
+}
+
+void ShortcutService::setShortcuts(QList<Shortcut> shortcuts)
+{
+    m_shortcuts = std::move(shortcuts);
+    emit shortcutsChanged();
+}
+
+void ShortcutService::loadShortcuts()
+{
+    UserDefaults &defaults = Platform::current().userDefaults();
+    const std::optional<QByteArray> data = defaults.data(kShortcutsDefaultsKey);
+    if (!data) {
+        // A value of another kind is no list we can read, but it may still be the user's.
+        m_storedValueUnread = defaults.contains(kShortcutsDefaultsKey);
+        say(QStringLiteral("ShortcutService - 没有找到保存的快捷键配置"));
+        return;
+    }
+    ShortcutJson::Decoded decoded = ShortcutJson::decode(*data);
+    if (!decoded.shortcuts) {
+        m_storedValueUnread = true;
+        say(QStringLiteral("ShortcutService - 加载快捷键配置失败: ") % decoded.error);
+        return;
+    }
+    m_storedValueUnread = false;
+    setShortcuts(std::move(*decoded.shortcuts));
+    say(QStringLiteral("ShortcutService - 加载快捷键配置成功: ") % QString::number(m_shortcuts.size())
+        % QStringLiteral(" 个快捷键"));
+    Platform::current().notificationCenter().post(kShortcutsChangedNotification);
+}
+
+void ShortcutService::saveShortcuts()
+{
+    UserDefaults &defaults = Platform::current().userDefaults();
+    const QByteArray data = ShortcutJson::encode(m_shortcuts);
+    if (m_storedValueUnread) {
+        // The value we could not read is the user's only copy of their earlier shortcuts.
+        const QString aside = defaults.copyAside(kShortcutsDefaultsKey);
+        if (!aside.isEmpty())
+            say(QStringLiteral("ShortcutService - 无法读取的快捷键配置已另存为: ") % aside);
+        m_storedValueUnread = false;
+    }
+    defaults.setData(kShortcutsDefaultsKey, data);
+    defaults.synchronize();
+    say(QStringLiteral("ShortcutService - 保存快捷键配置成功: ") % QString::number(m_shortcuts.size())
+        % QStringLiteral(" 个快捷键"));
+    Platform::current().notificationCenter().post(kShortcutsChangedNotification);
+}
+
+void ShortcutService::addShortcut(const QStringList &keys, const ShortcutAction &action)
+{
+    Shortcut shortcut;
+    shortcut.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    shortcut.keys = keys;
+    shortcut.action = action;
+    shortcut.isEnabled = true;
+    shortcut.usageCount = 0;
+    m_shortcuts.append(std::move(shortcut));
+    emit shortcutsChanged();
+    saveShortcuts();
+    Platform::current().notificationCenter().post(kShortcutsChangedNotification);
+}
+
+std::optional<qsizetype> ShortcutService::indexOfShortcut(const QString &id) const
+{
+    for (qsizetype i = 0; i < m_shortcuts.size(); ++i) {
+        if (m_shortcuts.at(i).id == id)
+            return i;
+    }
+    return std::nullopt;
+}

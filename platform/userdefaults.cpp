@@ -1,8 +1,25 @@
 #include "platform/userdefaults.h"
 
+#include <QStringBuilder>
+
 #include <cmath>
+#include <limits>
 
 UserDefaults::~UserDefaults() = default;
+
+QString UserDefaults::copyAside(const QString &key)
+{
+    const QVariant value = object(key);
+    if (!value.isValid())
+        return {};
+    for (int n = 1;; ++n) {
+        const QString aside = key % QStringLiteral(".unreadable-") % QString::number(n);
+        if (!contains(aside)) {
+            setObject(aside, value);
+            return aside;
+        }
+    }
+}
 
 QVariant UserDefaults::normalized(const QVariant &value)
 {

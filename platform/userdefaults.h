@@ -30,6 +30,11 @@ public:
 
     [[nodiscard]] bool contains(const QString &key) const { return object(key).isValid(); }
 
+    // Keeps the value of `key` under a key of its own ("<key>.unreadable-<n>", the first n not
+    // taken, so an earlier copy is never overwritten) before something replaces a value that
+    // could not be read. Returns the new key, or an empty string when there was nothing to copy.
+    QString copyAside(const QString &key);
+
     // Typed reads give no value when the key is absent or holds another kind of value.
     [[nodiscard]] std::optional<QByteArray> data(const QString &key) const;
     [[nodiscard]] std::optional<QString> string(const QString &key) const;

@@ -1,0 +1,303 @@
+#include "platform/linux/plistuserdefaults.h"
+
+#include "platform/console.h"
+#include "platform/linux/durablefile.h"
+#include "platform/linux/plistcodec.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QObject>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kLogPrefix = QStringLiteral("UserDefaults - ");
+
+// The file's bytes; no value with an empty `reason` when there is no file, with the reason
+// when there is one that cannot be read.
+std::optional<QByteArray> readStoreFile(const QString &path, QString *reason)
+{
+    // O_NONBLOCK: a FIFO put at the path must not hang the start.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            *reason = qt_error_string(errno);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    struct stat st
+    { };
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *reason = qt_error_string(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace
+
+// The one thread that writes the store. A change hands it the whole map, which shares its data
+// with the main thread's copy, so the main thread pays a reference count and a wakeup; the
+// conversion to XML and the disk write happen here. A snapshot still waiting when a newer one
+// arrives is dropped: only the latest state needs to reach the disk.
+class PlistUserDefaults::Writer
+{
+public:
+    Writer(const QString &path, Console &console)
+        : m_path(path)
+        , m_console(console)
+        , m_thread([this] { run(); })
+    { }
+    ~Writer()
+    {
+        flush();
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void submit(const QVariantMap &snapshot)
+    {
+        std::optional<QVariantMap> dropped;
+        {
+            std::lock_guard lock(m_mutex);
+            dropped = std::exchange(m_pending, snapshot);
+            ++m_submitted;
+        }
+        m_wake.notify_one();
+    }
+
+    // A failed write is tried again with the next change; synchronize() asks for that too.
+    void retryIfFailed(const QVariantMap &current)
+    {
+        bool retry = false;
+        {
+            std::lock_guard lock(m_mutex);
+            retry = m_lastFailed && !m_pending && m_done == m_submitted;
+        }
+        if (retry)
+            submit(current);
+    }
+
+    void flush()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            const quint64 target = m_submitted;
+            m_finished.wait(lock, [&] { return m_done >= target; });
+        }
+        reportError();
+    }
+
+    [[nodiscard]] int writeCount() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_writes;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_pending || m_stopping; });
+            if (!m_pending)
+                return;
+            QVariantMap snapshot = std::move(*m_pending);
+            m_pending.reset();
+            const quint64 generation = m_submitted;
+            lock.unlock();
+            const QString error = write(snapshot);
+            snapshot = {};
+            lock.lock();
+            ++m_writes;
+            m_done = generation;
+            noteResult(error);
+            m_finished.notify_all();
+        }
+    }
+
+    QString write(const QVariantMap &snapshot) const
+    {
+        QString error;
+        const std::optional<QByteArray> xml = PlistCodec::toXml(snapshot, &error);
+        return xml ? DurableFile::write(m_path, *xml) : error;
+    }
+
+    // Called with the lock held. One report per run of failures, so a full disk does not
+    // flood the console; the line goes out on the main thread, where the console lives.
+    void noteResult(const QString &error)
+    {
+        m_lastFailed = !error.isEmpty();
+        if (!m_lastFailed) {
+            m_errorShown = false;
+            return;
+        }
+        if (m_errorShown)
+            return;
+        m_errorShown = true;
+        m_unreported = kLogPrefix + QStringLiteral("无法保存设置文件: ") + m_path + QStringLiteral(" (")
+            + error + QStringLiteral(")");
+        QMetaObject::invokeMethod(
+            &m_mainThread, [this] { reportError(); }, Qt::QueuedConnection);
+    }
+
+    void reportError()
+    {
+        QString line;
+        {
+            std::lock_guard lock(m_mutex);
+            line = std::exchange(m_unreported, QString());
+        }
+        if (!line.isEmpty())
+            m_console.writeLine(line);
+    }
+
+    const QString m_path;
+    Console &m_console;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::optional<QVariantMap> m_pending;
+    quint64 m_submitted = 0; // changes handed over so far
+    quint64 m_done = 0; // the latest change whose write has ended
+    int m_writes = 0;
+    bool m_lastFailed = false;
+    bool m_errorShown = false; // since the last write that succeeded
+    bool m_stopping = false;
+    QString m_unreported;
+    QObject m_mainThread; // receives the reports posted from the writer thread
+    std::thread m_thread; // last, so it starts after everything it uses exists
+};
+
+PlistUserDefaults::PlistUserDefaults(QString path, Console &console)
+    : m_path(std::move(path))
+    , m_console(console)
+{
+    DurableFile::removeLeftovers(m_path);
+    if (load())
+        m_writer = std::make_unique<Writer>(m_path, m_console);
+}
+
+PlistUserDefaults::~PlistUserDefaults() = default;
+
+bool PlistUserDefaults::load()
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = readStoreFile(m_path, &reason);
+    if (!bytes)
+        return reason.isEmpty() || moveAside(reason);
+    std::optional<QVariantMap> values = PlistCodec::fromXml(*bytes, &reason);
+    if (!values)
+        return moveAside(reason);
+    m_values = std::move(*values);
+    return true;
+}
+
+// The unreadable file is kept under a name of its own; the store then starts empty. Nothing is
+// ever renamed over an earlier copy.
+bool PlistUserDefaults::moveAside(const QString &reason)
+{
+    const QString unreadable = kLogPrefix + QStringLiteral("无法读取设置文件: ") + m_path
+        + QStringLiteral(" (") + reason + QStringLiteral(")");
+    const QString base = m_path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString error = QStringLiteral("no free name");
+    for (int n = 1; n <= 1000; ++n) {
+        const QString aside = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        const DurableFile::RenameResult result = DurableFile::renameNoReplace(m_path, aside, &error);
+        if (result == DurableFile::RenameResult::TargetExists)
+            continue;
+        if (result == DurableFile::RenameResult::Failed)
+            break;
+        m_movedAside = aside;
+        m_console.writeLine(unreadable + QStringLiteral("，已移至: ") + aside);
+        return true;
+    }
+    m_console.writeLine(
+        unreadable + QStringLiteral("，无法移开 (") + error + QStringLiteral(")，本次运行不会写入设置文件"));
+    return false;
+}
+
+QVariant PlistUserDefaults::object(const QString &key) const
+{
+    return m_values.value(key);
+}
+
+QStringList PlistUserDefaults::keys() const
+{
+    return m_values.keys();
+}
+
+bool PlistUserDefaults::setObject(const QString &key, const QVariant &value)
+{
+    QVariant stored = normalized(value);
+    if (!stored.isValid() || !PlistCodec::canHold(stored) || !PlistCodec::canHold(QVariant(key)))
+        return false;
+    m_values.insert(key, std::move(stored));
+    scheduleWrite();
+    return true;
+}
+
+void PlistUserDefaults::removeObject(const QString &key)
+{
+    if (m_values.remove(key) > 0)
+        scheduleWrite();
+}
+
+void PlistUserDefaults::synchronize()
+{
+    if (m_writer)
+        m_writer->retryIfFailed(m_values);
+}
+
+void PlistUserDefaults::flush()
+{
+    if (m_writer)
+        m_writer->flush();
+}
+
+int PlistUserDefaults::writeCount() const
+{
+    return m_writer ? m_writer->writeCount() : 0;
+}
+
+void PlistUserDefaults::scheduleWrite()
+{
+    if (m_writer)
+        m_writer->submit(m_values);
+}
+
+QString PlistUserDefaults::defaultPath()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base) + QStringLiteral("/tarnello/defaults.plist");
+}

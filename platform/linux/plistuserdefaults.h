@@ -31,17 +31,26 @@ public:
     // Where an unreadable file was moved at start; empty when none was.
     [[nodiscard]] const QString &movedAsidePath() const { return m_movedAside; }
 
-    // $XDG_CONFIG_HOME/tarnello/defaults.plist, with ~/.config when the variable is unset.
+    // How many times the file was written (or a write was tried) since construction; changes
+    // that arrive while a write runs are coalesced into one.
+    [[nodiscard]] int writeCount() const;
+
+    // $XDG_CONFIG_HOME/tarnello/defaults.plist, with ~/.config when the variable is unset or
+    // not an absolute path.
     [[nodiscard]] static QString defaultPath();
 
 private:
     class Writer;
-    void load();
+    // Both return false when the store must not write: the file could not be read and could
+    // not be moved aside either.
+    bool load();
+    bool moveAside(const QString &reason);
     void scheduleWrite();
 
     QString m_path;
     Console &m_console;
     QVariantMap m_values;
     QString m_movedAside;
+    // Null when the store must not write: an unreadable file could not be moved aside.
     std::unique_ptr<Writer> m_writer;
 };

@@ -1,0 +1,43 @@
+"""Prints the ratio of each benchmark goal from Google Benchmark JSON output.
+
+A goal is "numerator costs at most LIMIT times baseline", both measured in the same run
+(medians of the repetitions)."""
+import json
+import sys
+
+GOALS = [
+    # (what, numerator benchmark, baseline benchmark, limit)
+    ("save of 1,000 shortcuts on the main thread vs encoding them alone",
+     "BM_SaveShortcuts", "BM_EncodeShortcuts", 1.2),
+    ("durable write of the store vs bare write-fsync-rename of the same bytes",
+     "BM_DurableWrite", "BM_BareWriteFsyncRename", 1.2),
+]
+
+
+def medians(paths):
+    times = {}
+    for path in paths:
+        with open(path) as f:
+            for b in json.load(f)["benchmarks"]:
+                if b.get("aggregate_name") == "median":
+                    times[b["run_name"]] = b["real_time"]
+    return times
+
+
+def main():
+    times = medians(sys.argv[1:])
+    failed = 0
+    for what, num, base, limit in GOALS:
+        if num not in times or base not in times:
+            print(f"?    {what}: missing {num} or {base}")
+            failed += 1
+            continue
+        ratio = times[num] / times[base]
+        ok = ratio <= limit
+        failed += not ok
+        print(f"{'ok ' if ok else 'OVER'} {what}: {ratio:.3f}x (goal <= {limit}x)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
