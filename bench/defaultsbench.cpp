@@ -109,7 +109,7 @@ void BM_BareWriteFsyncRename(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PlistEncodeStore)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DurableWrite)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareWriteFsyncRename)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWriteFsyncRename)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,12 @@
 #include "platform/platform.h"
 
+#include "platform/accessibilitytrust.h"
+#include "platform/alerts.h"
 #include "platform/appearance.h"
+#include "platform/audio.h"
+#include "platform/eventtaps.h"
+#include "platform/power.h"
+#include "platform/workspace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/locale.h"

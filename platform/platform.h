@@ -10,6 +10,12 @@ class Console;
 class Resources;
 class Locale;
 class Appearance;
+class EventTaps;
+class AccessibilityTrust;
+class Alerts;
+class Workspace;
+class Power;
+class Audio;
 
 // Every desktop service the system uses, one object each. A backend (platform/linux, platform/sim)
 // fills all of them in one place; nothing else reaches the operating system.
@@ -26,6 +32,12 @@ public:
     [[nodiscard]] Resources &resources() const { return *m_resources; }
     [[nodiscard]] Locale &locale() const { return *m_locale; }
     [[nodiscard]] Appearance &appearance() const { return *m_appearance; }
+    [[nodiscard]] EventTaps &eventTaps() const { return *m_eventTaps; }
+    [[nodiscard]] AccessibilityTrust &accessibilityTrust() const { return *m_accessibilityTrust; }
+    [[nodiscard]] Alerts &alerts() const { return *m_alerts; }
+    [[nodiscard]] Workspace &workspace() const { return *m_workspace; }
+    [[nodiscard]] Power &power() const { return *m_power; }
+    [[nodiscard]] Audio &audio() const { return *m_audio; }
 
     // The platform in use. Installing one first destroys every shared service, so services
     // never outlive the platform they were made with.
@@ -47,4 +59,11 @@ protected:
     std::unique_ptr<Resources> m_resources;
     std::unique_ptr<Locale> m_locale;
     std::unique_ptr<Appearance> m_appearance;
+    std::unique_ptr<AccessibilityTrust> m_accessibilityTrust;
+    std::unique_ptr<Alerts> m_alerts;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<Power> m_power;
+    std::unique_ptr<Audio> m_audio;
+    // Last, so it goes first: a key-posting backend may use the power and audio services.
+    std::unique_ptr<EventTaps> m_eventTaps;
 };

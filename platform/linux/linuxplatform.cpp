@@ -8,6 +8,7 @@
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
 #include "platform/linux/qtmainqueue.h"
+#include "platform/linux/unavailable.h"
 
 #include <QCoreApplication>
 
@@ -41,4 +42,10 @@ LinuxPlatform::LinuxPlatform()
     m_resources = std::make_unique<Resources>(Resources::defaultRoot(QCoreApplication::applicationDirPath()));
     m_locale = std::make_unique<EnvironmentLocale>([](const char *name) { return qEnvironmentVariable(name); });
     m_appearance = std::make_unique<PortalAppearance>();
+    m_eventTaps = std::make_unique<Unavailable::Taps>();
+    m_accessibilityTrust = std::make_unique<Unavailable::Trust>();
+    m_alerts = std::make_unique<Unavailable::ConsoleAlerts>(*m_console);
+    m_workspace = std::make_unique<Unavailable::NoWorkspace>();
+    m_power = std::make_unique<Unavailable::NoPower>();
+    m_audio = std::make_unique<Unavailable::NoAudio>();
 }

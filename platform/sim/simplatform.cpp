@@ -2,6 +2,7 @@
 
 #include "platform/notificationcenter.h"
 #include "platform/resources.h"
+#include "platform/sim/simdesktop.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simuserdefaults.h"
 
@@ -45,6 +46,12 @@ SimPlatform::SimPlatform()
     m_resources = std::make_unique<Resources>(QStringLiteral(TARNELLO_SOURCE_DIR "/resources"));
     m_locale = std::make_unique<SimLocale>();
     m_appearance = std::make_unique<SimAppearance>();
+    m_eventTaps = std::make_unique<SimEventTaps>(static_cast<SimMainQueue &>(*m_mainQueue));
+    m_accessibilityTrust = std::make_unique<SimAccessibilityTrust>();
+    m_alerts = std::make_unique<SimAlerts>();
+    m_workspace = std::make_unique<SimWorkspace>();
+    m_power = std::make_unique<SimPower>();
+    m_audio = std::make_unique<SimAudio>();
     // A fixed, ordinary afternoon, so tests never depend on the real date.
     static_cast<SimClock &>(*m_clock).setNow(QDateTime(QDate(2026, 3, 10), QTime(15, 0), Qt::UTC));
 }
@@ -85,4 +92,34 @@ SimLocale &SimPlatform::simLocale() const
 SimAppearance &SimPlatform::simAppearance() const
 {
     return static_cast<SimAppearance &>(*m_appearance);
+}
+
+SimEventTaps &SimPlatform::simTaps() const
+{
+    return static_cast<SimEventTaps &>(*m_eventTaps);
+}
+
+SimAccessibilityTrust &SimPlatform::simTrust() const
+{
+    return static_cast<SimAccessibilityTrust &>(*m_accessibilityTrust);
+}
+
+SimAlerts &SimPlatform::simAlerts() const
+{
+    return static_cast<SimAlerts &>(*m_alerts);
+}
+
+SimWorkspace &SimPlatform::simWorkspace() const
+{
+    return static_cast<SimWorkspace &>(*m_workspace);
+}
+
+SimPower &SimPlatform::simPower() const
+{
+    return static_cast<SimPower &>(*m_power);
+}
+
+SimAudio &SimPlatform::simAudio() const
+{
+    return static_cast<SimAudio &>(*m_audio);
 }

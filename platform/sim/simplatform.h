@@ -10,6 +10,12 @@
 
 class SimMainQueue;
 class SimUserDefaults;
+class SimEventTaps;
+class SimAccessibilityTrust;
+class SimAlerts;
+class SimWorkspace;
+class SimPower;
+class SimAudio;
 
 // Wall clock and monotonic clock that move with the simulated main queue's virtual time.
 class SimClock : public Clock
@@ -81,4 +87,10 @@ public:
     [[nodiscard]] SimConsole &simConsole() const;
     [[nodiscard]] SimLocale &simLocale() const;
     [[nodiscard]] SimAppearance &simAppearance() const;
+    [[nodiscard]] SimEventTaps &simTaps() const;
+    [[nodiscard]] SimAccessibilityTrust &simTrust() const;
+    [[nodiscard]] SimAlerts &simAlerts() const;
+    [[nodiscard]] SimWorkspace &simWorkspace() const;
+    [[nodiscard]] SimPower &simPower() const;
+    [[nodiscard]] SimAudio &simAudio() const;
 };

@@ -1,0 +1,139 @@
+#include "platform/sim/simdesktop.h"
+
+#include "platform/sim/simmainqueue.h"
+
+#include <algorithm>
+
+EventTaps::TapId SimEventTaps::createTap(quint64 eventMask, Callback callback)
+{
+    if (!m_canCreate)
+        return 0;
+    const TapId id = m_nextId++;
+    m_taps.insert(m_taps.begin(), Tap{id, eventMask, std::move(callback)});
+    return id;
+}
+
+void SimEventTaps::enableTap(TapId tap, bool enabled)
+{
+    for (Tap &t : m_taps) {
+        if (t.id == tap)
+            t.enabled = enabled;
+    }
+}
+
+void SimEventTaps::invalidateTap(TapId tap)
+{
+    std::erase_if(m_taps, [tap](const Tap &t) { return t.id == tap; });
+}
+
+int SimEventTaps::enabledTapCount() const
+{
+    return int(std::count_if(m_taps.begin(), m_taps.end(), [](const Tap &t) { return t.enabled; }));
+}
+
+std::optional<KeyEvent> SimEventTaps::inject(const KeyEvent &event)
+{
+    std::optional<KeyEvent> current = event;
+    current->timestamp = m_queue.now();
+    // Walk by id: a callback may create or remove taps while the event travels.
+    std::vector<TapId> order;
+    for (const Tap &t : m_taps)
+        order.push_back(t.id);
+    for (TapId id : order) {
+        auto it = std::find_if(m_taps.begin(), m_taps.end(), [id](const Tap &t) { return t.id == id; });
+        if (it == m_taps.end() || !it->enabled || !(it->mask & KeyEvent::maskBit(current->type)))
+            continue;
+        Callback callback = it->callback;
+        current = callback(current->type, *current);
+        if (!current)
+            return std::nullopt;
+    }
+    m_delivered.append(*current);
+    return current;
+}
+
+void SimEventTaps::type(quint16 keyCode, quint64 flags)
+{
+    inject(KeyEvent{KeyEvent::Type::keyDown, keyCode, flags});
+    inject(KeyEvent{KeyEvent::Type::keyUp, keyCode, flags});
+}
+
+void SimEventTaps::postEvent(const KeyEvent &event)
+{
+    KeyEvent posted = event;
+    posted.synthetic = true;
+    posted.sourceStateId = 0;
+    m_posted.append(posted);
+    m_queue.async([this, posted] { inject(posted); });
+}
+
+int SimAlerts::runModal(const Alert &alert)
+{
+    m_shown.append(alert);
+    if (!m_script.empty()) {
+        const int response = m_script.front();
+        m_script.pop_front();
+        return response;
+    }
+    return kFirstButtonResponse + int(std::max<qsizetype>(alert.buttons.size(), 1)) - 1;
+}
+
+void SimWorkspace::openApplication(const QString &path, Completion completion)
+{
+    m_applications.append(path);
+    if (completion)
+        completion(m_failure.isEmpty(), m_failure.isEmpty() ? path.section(u'/', -1) : m_failure);
+}
+
+void SimWorkspace::openUrl(const QString &url, Completion completion)
+{
+    m_urls.append(url);
+    if (completion)
+        completion(m_failure.isEmpty(), m_failure);
+}
+
+void SimPower::sleep(Completion completion)
+{
+    m_requests.append(QStringLiteral("sleep"));
+    if (completion)
+        completion(m_sleepError.isEmpty(), m_sleepError);
+}
+
+void SimPower::runScript(const QString &source, Completion completion)
+{
+    QString name;
+    if (source == kEjectDisksScript)
+        name = QStringLiteral("eject");
+    else if (source == kSleepScript)
+        name = QStringLiteral("sleep");
+    if (name.isEmpty()) {
+        if (completion)
+            completion(false, QStringLiteral("unknown script"));
+        return;
+    }
+    m_requests.append(QStringLiteral("script:") + name);
+    if (completion)
+        completion(true, QString());
+}
+
+int SimAudio::defaultOutputDevice(DeviceId *device)
+{
+    *device = m_device;
+    return m_device == 0 ? kNoDeviceStatus : 0;
+}
+
+int SimAudio::volume(DeviceId device, float *volume)
+{
+    if (device == 0 || !m_volumes.contains(device))
+        return kNoDeviceStatus;
+    *volume = m_volumes.value(device);
+    return 0;
+}
+
+int SimAudio::setVolume(DeviceId device, float volume)
+{
+    if (device == 0 || !m_volumes.contains(device))
+        return kNoDeviceStatus;
+    m_volumes[device] = volume;
+    return 0;
+}
