@@ -19,8 +19,8 @@ void ShortcutIndex::rebuild(const QList<Shortcut> &shortcuts)
             continue;
         // A name the tap never produces can never be held, so such a shortcut never fires.
         const std::optional<KeySet> set = KeySet::fromNames(shortcut.keys);
-        if (set)
-            m_first.insert(*set, i); // keeps the first: insert() of an existing key...
+        if (set && !m_first.contains(*set))
+            m_first.insert(*set, i); // the first in list order wins
     }
 }
 

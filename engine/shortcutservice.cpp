@@ -18,12 +18,18 @@ void say(const QString &line)
 }
 } // namespace
 
-ShortcutService::ShortcutService() : m_lastKeyPressTime(Platform::current().clock().now())
+ShortcutService::ShortcutService() : m_lastKeyPressTime(Platform::current().clock().monotonic())
 {
     loadShortcuts();
+    setupNotificationObservers();
 }
 
-ShortcutService::~ShortcutService() = default;
+ShortcutService::~ShortcutService()
+{
+    Platform::current().notificationCenter().removeObservers(this);
+    if (m_eventTap)
+        Platform::current().eventTaps().invalidateTap(m_eventTap);
+}
 
 ShortcutService &ShortcutService::shared()
 {
@@ -33,6 +39,7 @@ ShortcutService &ShortcutService::shared()
 void ShortcutService::setShortcuts(QList<Shortcut> shortcuts)
 {
     m_shortcuts = std::move(shortcuts);
+    m_indexStale = true;
     emit shortcutsChanged();
 }
 
@@ -86,6 +93,7 @@ void ShortcutService::addShortcut(const QStringList &keys, const ShortcutAction 
     shortcut.isEnabled = true;
     shortcut.usageCount = 0;
     m_shortcuts.append(std::move(shortcut));
+    m_indexStale = true;
     emit shortcutsChanged();
     saveShortcuts();
     Platform::current().notificationCenter().post(kShortcutsChangedNotification);

@@ -1,21 +1,31 @@
 #pragma once
 
+#include "engine/keynames.h"
 #include "engine/shortcut.h"
+#include "engine/shortcutindex.h"
+#include "platform/eventtaps.h"
 
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
 inline const QString kShortcutsChangedNotification = QStringLiteral("ShortcutsChangedNotification");
 inline const QString kKeyRecordedNotification = QStringLiteral("KeyRecordedNotification");
+inline const QString kShortcutExecutedNotification = QStringLiteral("ShortcutExecuted");
+inline const QString kShortcutMonitoringStatusChangedNotification = QStringLiteral("ShortcutMonitoringStatusChanged");
+inline const QString kKeyboardDeviceChangedNotification = QStringLiteral("KeyboardDeviceChanged");
+inline const QString kKeyboardMonitoringStartedNotification = QStringLiteral("KeyboardMonitoringStarted");
+inline const QString kKeyboardMonitoringStoppedNotification = QStringLiteral("KeyboardMonitoringStopped");
 // The user defaults key of the stored shortcut list.
 inline const QString kShortcutsDefaultsKey = QStringLiteral("Shortcuts");
 
-// The one owner of the shortcut list: loads it once at creation and stores the whole list
-// after every change.
+// The one owner of the shortcut list and of the shortcut tap: loads the list once at creation,
+// stores the whole list after every change, names and matches the keys held down while
+// monitoring is on, and runs the action of the shortcut that fires.
 class ShortcutService : public QObject
 {
     Q_OBJECT
@@ -25,29 +35,65 @@ public:
 
     [[nodiscard]] static ShortcutService &shared();
 
+    // The store.
     [[nodiscard]] const QList<Shortcut> &shortcuts() const { return m_shortcuts; }
     // Replaces the list in one change (callers then store it with saveShortcuts()).
     void setShortcuts(QList<Shortcut> shortcuts);
-
     void loadShortcuts();
     void saveShortcuts();
     void addShortcut(const QStringList &keys, const ShortcutAction &action);
     [[nodiscard]] std::optional<qsizetype> indexOfShortcut(const QString &id) const;
 
-    [[nodiscard]] const QSet<QString> &currentPressedKeys() const { return m_currentPressedKeys; }
+    // Monitoring and matching.
+    void startMonitoring();
+    void stopMonitoring();
+    void setActiveBluetoothDeviceId(const std::optional<QString> &id);
+    bool setupEventTap();
+    void checkAccessibilityWithPrompt();
+    void showAccessibilityAlert(const QString &informativeText, const QString &secondButtonTitle);
+    KeyEvent handleKeyEvent(KeyEvent::Type type, const KeyEvent &event);
+    [[nodiscard]] static std::optional<QString> keyName(quint16 keyCode);
+    bool shouldProcessEvent(const KeyEvent &event);
+    void checkShortcutMatch();
+
+    [[nodiscard]] QSet<QString> currentPressedKeys() const { return m_currentPressedKeys.names(); }
     [[nodiscard]] double lastKeyPressTime() const { return m_lastKeyPressTime; }
     static constexpr double simultaneousThreshold = 0.3;
     [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
     [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const { return m_activeBluetoothDeviceId; }
+
+    // Actions.
+    void executeShortcut(const Shortcut &shortcut);
+    void openApplication(const QString &path);
+    void openWebsite(const QString &text);
+    void performSystemAction(SystemActionType type);
+    void simulateKeyPress(quint16 keyCode, quint64 flags);
+    void runAppleScript(const QString &source);
+    void sleepSystem();
+    void toggleMute();
 
 signals:
     // Every change of the list, for the screens that show it.
     void shortcutsChanged();
 
 private:
+    void setupNotificationObservers();
+    void handleActiveDeviceChanged(const QVariantMap &userInfo);
+    void handleKeyboardDeviceChanged(const QVariantMap &userInfo);
+    void handleKeyboardMonitoringStarted(const QVariantMap &userInfo);
+    void handleKeyboardMonitoringStopped(const QVariantMap &userInfo);
+    void postMonitoringStatus();
+    // The walk over the list with its diagnostics, for when key logging is on.
+    void checkShortcutMatchLogged();
+    void fire(const Shortcut &shortcut);
+    void changeVolume(float delta);
+
     QList<Shortcut> m_shortcuts;
-    QSet<QString> m_currentPressedKeys;
-    double m_lastKeyPressTime;
+    ShortcutIndex m_index;
+    bool m_indexStale = true;
+    KeySet m_currentPressedKeys;
+    double m_lastKeyPressTime; // monotonic seconds
+    EventTaps::TapId m_eventTap = 0;
     bool m_isMonitoring = false;
     std::optional<QString> m_activeBluetoothDeviceId;
     // The stored value could not be read: it is kept aside before the first save replaces it.

@@ -19,10 +19,22 @@
 #include <QtGlobal>
 
 namespace {
+// At exit the shared services go before the platform they were made with, whatever order
+// the statics were made in.
+struct Installed
+{
+    ~Installed()
+    {
+        SharedInstances::reset();
+        platform.reset();
+    }
+    std::unique_ptr<Platform> platform;
+};
+
 std::unique_ptr<Platform> &installed()
 {
-    static std::unique_ptr<Platform> platform;
-    return platform;
+    static Installed holder;
+    return holder.platform;
 }
 } // namespace
 

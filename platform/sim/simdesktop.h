@@ -35,7 +35,7 @@ public:
 
     void setCanCreateTaps(bool can) { m_canCreate = can; }
     [[nodiscard]] const QList<KeyEvent> &posted() const { return m_posted; }
-    [[nodiscard]] QList<KeyEvent> takePosted() { return std::exchange(m_posted, {}); }
+    QList<KeyEvent> takePosted() { return std::exchange(m_posted, {}); }
     // Events that left the chain (what applications would see).
     [[nodiscard]] const QList<KeyEvent> &delivered() const { return m_delivered; }
     [[nodiscard]] int liveTapCount() const { return int(m_taps.size()); }

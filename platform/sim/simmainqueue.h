@@ -16,7 +16,7 @@ public:
     void cancel(TimerId id) override;
 
     // Virtual seconds since the queue was made.
-    [[nodiscard]] double now() const { return m_now; }
+    [[nodiscard]] double now() const { return double(m_now) / 1e9; }
     // Runs every task due by now + seconds, moving the virtual time to each task's deadline.
     void advance(double seconds);
     // Runs the tasks due now, including those they queue for now, without moving time.
@@ -27,15 +27,19 @@ private:
     struct Pending
     {
         TimerId id;
-        double interval; // 0 for one-shot tasks
+        qint64 interval; // nanoseconds; 0 for one-shot tasks
         Task task;
     };
-    TimerId schedule(double deadline, double interval, Task task);
-    bool runNext(double limit);
+    // Time is kept in whole nanoseconds, so that 0.009 s and then 0.001 s reach a deadline
+    // 0.01 s away exactly, as a test would expect.
+    using Nanoseconds = qint64;
+    static Nanoseconds toNanoseconds(double seconds);
+    TimerId schedule(Nanoseconds deadline, Nanoseconds interval, Task task);
+    bool runNext(Nanoseconds limit);
 
     // Keyed by (deadline, sequence): equal deadlines keep their queue order.
-    std::map<std::pair<double, quint64>, Pending> m_tasks;
+    std::map<std::pair<Nanoseconds, quint64>, Pending> m_tasks;
     quint64 m_sequence = 0;
     TimerId m_nextId = 1;
-    double m_now = 0.0;
+    Nanoseconds m_now = 0;
 };

@@ -39,7 +39,7 @@ public:
     SimConsole() : Console(false) { }
     void writeLine(const QString &line) override { m_lines.append(line); }
     [[nodiscard]] const QStringList &lines() const { return m_lines; }
-    [[nodiscard]] QStringList takeLines() { return std::exchange(m_lines, {}); }
+    QStringList takeLines() { return std::exchange(m_lines, {}); }
 
 private:
     QStringList m_lines;

@@ -1,0 +1,219 @@
+// What a shortcut does when it fires.
+
+#include "engine/shortcutservice.h"
+#include "engine/shortcutstats.h"
+#include "engine/volumecontrolservice.h"
+#include "platform/audio.h"
+#include "platform/console.h"
+#include "platform/mainqueue.h"
+#include "platform/notificationcenter.h"
+#include "platform/platform.h"
+#include "platform/power.h"
+#include "platform/workspace.h"
+
+#include <QStringBuilder>
+#include <QUrl>
+
+#include <limits>
+
+namespace {
+void say(const QString &line)
+{
+    Platform::current().console().writeLine(line);
+}
+
+// Only a well-formed http or https address with a host may be opened.
+bool isOpenableWebAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+constexpr quint64 kCommandControl = KeyEvent::kFlagCommand | KeyEvent::kFlagControl;
+constexpr quint64 kCommandShift = KeyEvent::kFlagCommand | KeyEvent::kFlagShift;
+} // namespace
+
+void ShortcutService::executeShortcut(const Shortcut &shortcut)
+{
+    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.keys.join(u'+'));
+    if (const std::optional<qsizetype> i = indexOfShortcut(shortcut.id)) {
+        Shortcut &entry = m_shortcuts[*i];
+        // A count at the largest value stays there instead of wrapping to a negative one.
+        if (entry.usageCount < std::numeric_limits<qint64>::max())
+            ++entry.usageCount;
+        const qint64 count = entry.usageCount;
+        emit shortcutsChanged();
+        saveShortcuts();
+        Platform::current().notificationCenter().post(
+            kShortcutExecutedNotification, {{QStringLiteral("shortcutId"), shortcut.id}, {QStringLiteral("usageCount"), count}});
+        ShortcutStats::shared().recordUsage(shortcut.id);
+    }
+    if (!shortcut.isEnabled) {
+        say(QStringLiteral("ShortcutService - 快捷键未启用，不执行操作"));
+        return;
+    }
+    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.id % QStringLiteral(", 按键: ") % shortcut.keys.join(u'+'));
+    const ShortcutAction &action = shortcut.action;
+    switch (action.type()) {
+    case ShortcutAction::ActionType::openApplication:
+        say(QStringLiteral("ShortcutService - 打开应用程序: ") % action.path());
+        openApplication(action.path());
+        break;
+    case ShortcutAction::ActionType::openWebsite:
+        say(QStringLiteral("ShortcutService - 打开网站: ") % action.url());
+        openWebsite(action.url());
+        break;
+    case ShortcutAction::ActionType::systemAction:
+        say(QStringLiteral("ShortcutService - 执行系统操作: ") % ShortcutAction::rawValue(action.systemActionType()));
+        performSystemAction(action.systemActionType());
+        break;
+    }
+}
+
+void ShortcutService::openApplication(const QString &path)
+{
+    say(QStringLiteral("ShortcutService - 尝试打开应用程序: ") % path);
+    Platform::current().workspace().openApplication(path, [path](bool ok, const QString &detail) {
+        if (ok)
+            say(QStringLiteral("ShortcutService - 成功打开应用程序: ") % (detail.isEmpty() ? path : detail));
+        else
+            say(QStringLiteral("ShortcutService - 打开应用程序失败: ") % detail);
+    });
+}
+
+void ShortcutService::openWebsite(const QString &text)
+{
+    if (!isOpenableWebAddress(text)) {
+        say(QStringLiteral("ShortcutService - 无效的URL: ") % text);
+        return;
+    }
+    say(QStringLiteral("ShortcutService - 尝试打开网站: ") % text);
+    Platform::current().workspace().openUrl(text, [text](bool ok, const QString &detail) {
+        if (ok)
+            say(QStringLiteral("ShortcutService - 成功打开网站: ") % text);
+        else
+            say(QStringLiteral("ShortcutService - 打开网站失败: ") % detail);
+    });
+}
+
+void ShortcutService::performSystemAction(SystemActionType type)
+{
+    say(QStringLiteral("ShortcutService - 执行系统操作: ") % ShortcutAction::rawValue(type));
+    switch (type) {
+    case SystemActionType::showDesktop:
+        say(QStringLiteral("ShortcutService - 显示桌面"));
+        simulateKeyPress(103, 0);
+        break;
+    case SystemActionType::showLaunchpad:
+        say(QStringLiteral("ShortcutService - 显示启动台"));
+        simulateKeyPress(118, 0);
+        break;
+    case SystemActionType::showMissionControl:
+        say(QStringLiteral("ShortcutService - 显示调度中心"));
+        simulateKeyPress(99, 0);
+        break;
+    case SystemActionType::lockScreen:
+        say(QStringLiteral("ShortcutService - 锁定屏幕"));
+        simulateKeyPress(12, kCommandControl);
+        break;
+    case SystemActionType::ejectDisks:
+        say(QStringLiteral("ShortcutService - 弹出所有可移动磁盘"));
+        runAppleScript(Power::kEjectDisksScript);
+        break;
+    case SystemActionType::sleep:
+        sleepSystem();
+        break;
+    case SystemActionType::volumeUp:
+        say(QStringLiteral("ShortcutService - 增加系统音量"));
+        changeVolume(0.1f);
+        break;
+    case SystemActionType::volumeDown:
+        say(QStringLiteral("ShortcutService - 降低系统音量"));
+        changeVolume(-0.1f);
+        break;
+    case SystemActionType::mute:
+        toggleMute();
+        break;
+    case SystemActionType::screenshot:
+        say(QStringLiteral("ShortcutService - 执行截图"));
+        simulateKeyPress(19, kCommandShift);
+        break;
+    case SystemActionType::screenRecording:
+        say(QStringLiteral("ShortcutService - 切换屏幕录制"));
+        simulateKeyPress(21, kCommandShift);
+        break;
+    case SystemActionType::brightnessUp:
+        say(QStringLiteral("ShortcutService - 增加屏幕亮度"));
+        simulateKeyPress(144, 0);
+        break;
+    case SystemActionType::brightnessDown:
+        say(QStringLiteral("ShortcutService - 降低屏幕亮度"));
+        simulateKeyPress(145, 0);
+        break;
+    }
+}
+
+void ShortcutService::changeVolume(float delta)
+{
+    VolumeControlService &volume = VolumeControlService::shared();
+    const float v = volume.getVolume() + delta;
+    volume.setVolume(delta > 0 ? std::min(v, 1.0f) : (v >= 0 ? v : 0.0f));
+    Platform::current().audio().playSystemSound(Audio::kVolumeChangeSound);
+}
+
+void ShortcutService::toggleMute()
+{
+    say(QStringLiteral("ShortcutService - 切换静音状态"));
+    VolumeControlService &volume = VolumeControlService::shared();
+    volume.setVolume(volume.getVolume() > 0 ? 0.0f : 0.5f);
+}
+
+void ShortcutService::simulateKeyPress(quint16 keyCode, quint64 flags)
+{
+    say(QStringLiteral("ShortcutService - 模拟按键: keyCode=") % QString::number(keyCode) % QStringLiteral(", flags=")
+        % QStringLiteral("0x") % QString::number(flags, 16));
+    EventTaps &taps = Platform::current().eventTaps();
+    KeyEvent event;
+    event.type = KeyEvent::Type::keyDown;
+    event.keyCode = keyCode;
+    event.flags = flags;
+    event.synthetic = true;
+    taps.postEvent(event);
+    // The key-up follows 10 ms later on the main queue: the main thread keeps working meanwhile.
+    event.type = KeyEvent::Type::keyUp;
+    Platform::current().mainQueue().after(0.010, [event] {
+        Platform::current().eventTaps().postEvent(event);
+        say(QStringLiteral("ShortcutService - 按键模拟完成"));
+    });
+}
+
+void ShortcutService::runAppleScript(const QString &source)
+{
+    say(QStringLiteral("ShortcutService - 执行AppleScript: ") % source.left(50) % QStringLiteral("..."));
+    if (source != Power::kEjectDisksScript && source != Power::kSleepScript) {
+        say(QStringLiteral("ShortcutService - 创建AppleScript对象失败"));
+        return;
+    }
+    Platform::current().power().runScript(source, [](bool ok, const QString &detail) {
+        if (ok)
+            say(QStringLiteral("ShortcutService - AppleScript执行成功，输出: ") % (detail.isEmpty() ? QStringLiteral("无输出") : detail));
+        else
+            say(QStringLiteral("ShortcutService - AppleScript执行失败: ") % detail);
+    });
+}
+
+void ShortcutService::sleepSystem()
+{
+    say(QStringLiteral("ShortcutService - 使系统进入睡眠状态"));
+    Platform::current().power().sleep([this](bool ok, const QString &detail) {
+        if (ok) {
+            say(QStringLiteral("ShortcutService - 成功执行睡眠命令"));
+            return;
+        }
+        say(QStringLiteral("ShortcutService - 执行睡眠命令失败: ") % detail);
+        runAppleScript(Power::kSleepScript);
+    });
+}
