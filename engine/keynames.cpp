@@ -55,11 +55,12 @@ const Tables &tables()
             t.indexOfCode[kRows[i].code] = int(i);
             t.indexOfName.insert(t.names[i], int(i));
         }
-        const auto nameOf = [&t](quint16 code) { return &t.names[std::size_t(t.indexOfCode[code])]; };
-        t.modifierWords = {{KeyEvent::kFlagCommand, nameOf(55)},
-                           {KeyEvent::kFlagShift, nameOf(56)},
-                           {KeyEvent::kFlagControl, nameOf(59)},
-                           {KeyEvent::kFlagOption, nameOf(58)}};
+        const auto word = [&t](quint64 mask, quint16 code) {
+            const int index = t.indexOfCode[code];
+            return ModifierWord{mask, &t.names[std::size_t(index)], index};
+        };
+        t.modifierWords = {word(KeyEvent::kFlagCommand, 55), word(KeyEvent::kFlagShift, 56),
+                           word(KeyEvent::kFlagControl, 59), word(KeyEvent::kFlagOption, 58)};
         t.modifierKeyNames = {QStringLiteral("Command"),      QStringLiteral("Shift"),      QStringLiteral("Control"),
                               QStringLiteral("Option"),       QStringLiteral("RightCommand"), QStringLiteral("RightShift"),
                               QStringLiteral("RightControl"), QStringLiteral("RightOption")};
@@ -76,6 +77,11 @@ const QString *keyName(quint16 keyCode)
         return nullptr;
     const int index = tables().indexOfCode[keyCode];
     return index < 0 ? nullptr : &tables().names[std::size_t(index)];
+}
+
+int indexOfCode(quint16 keyCode)
+{
+    return keyCode > kMaxCode ? -1 : tables().indexOfCode[keyCode];
 }
 
 int indexOfName(const QString &name)

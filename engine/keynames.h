@@ -14,6 +14,8 @@ namespace KeyNames {
 
 // The name of a virtual key code, or no value.
 [[nodiscard]] const QString *keyName(quint16 keyCode);
+// Position of a key code's name in the table (0..67), or -1 for a key without a name.
+[[nodiscard]] int indexOfCode(quint16 keyCode);
 // Position of a name in the table (0..67), or -1 for a name the tap never produces.
 [[nodiscard]] int indexOfName(const QString &name);
 [[nodiscard]] const QString &nameAt(int index);
@@ -24,6 +26,7 @@ struct ModifierWord
 {
     quint64 mask;
     const QString *name;
+    int index; // position of the name in the table
 };
 [[nodiscard]] const QList<ModifierWord> &modifierWords();
 // Every name that counts as a modifier when deciding that a shortcut holds only modifiers.

@@ -11,6 +11,10 @@ GOALS = [
      "BM_SaveShortcuts", "BM_EncodeShortcuts", 1.2),
     ("durable write of the store vs bare write-fsync-rename of the same bytes",
      "BM_DurableWrite", "BM_BareWriteFsyncRename", 1.2),
+    ("key-down with 10,000 shortcuts vs with 10",
+     "BM_KeyDown10000Shortcuts", "BM_KeyDown10Shortcuts", 2.0),
+    ("one key event through the engine vs an input_event through a pipe",
+     "BM_KeyEventThroughEngine", "BM_InputEventThroughPipe", 0.1),
 ]
 
 
