@@ -1,0 +1,1 @@
+# taps backend
