@@ -6,15 +6,15 @@
 #include "engine/shortcutstats.h"
 #include "platform/console.h"
 #include "platform/linux/linuxplatform.h"
+#include "platform/linux/quitsignals.h"
+#include "platform/linux/singleinstance.h"
 #include "platform/mainqueue.h"
 #include "platform/platform.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
-#include "platform/userdefaults.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringBuilder>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -43,50 +43,70 @@ int selfTest()
     return failures ? 1 : 0;
 }
 
+// The services the program runs with, in the order they come into being.
+void startServices()
+{
+    (void)LanguageManager::shared();
+    (void)ThemeManager::shared();
+    const ShortcutService &shortcuts = ShortcutService::shared();
+    Platform::current().console().writeLine(
+        QStringLiteral("Tarnello ") % QCoreApplication::applicationVersion() % QStringLiteral(": ")
+        % QString::number(shortcuts.shortcuts().size()) % QStringLiteral(" shortcuts stored; interface language ")
+        % LanguageManager::resolvedLanguageCode() % QStringLiteral("."));
+    // Monitoring starts once the loop runs, so the permission alert can be shown modally.
+    Platform::current().mainQueue().async([] { ShortcutService::shared().startMonitoring(); });
+}
+
+// Runs on the simulated platform: no keyboard, no desktop; drains the queue and prints what the
+// services wrote.
+int runSimulated()
+{
+    auto &sim = static_cast<SimPlatform &>(Platform::current());
+    startServices();
+    sim.simQueue().runUntilIdle();
+    for (const QString &line : sim.simConsole().lines())
+        std::printf("%s\n", qPrintable(line));
+    Platform::uninstall();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Without a display there is nowhere to show an alert; run headless rather than abort.
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarnello"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNELLO_VERSION));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--self-test")))
         return selfTest();
 
-    const bool simulated = qEnvironmentVariable("TARNELLO_PLATFORM") == QLatin1String("sim");
-    if (simulated)
+    if (qEnvironmentVariable("TARNELLO_PLATFORM") == QLatin1String("sim")) {
         Platform::install(std::make_unique<SimPlatform>());
-    else
-        Platform::install(std::make_unique<LinuxPlatform>());
-
-    (void)LanguageManager::shared();
-    (void)ThemeManager::shared();
-    const ShortcutService &shortcuts = ShortcutService::shared();
-    const ShortcutStats &stats = ShortcutStats::shared();
-
-    Console &console = Platform::current().console();
-    console.writeLine(QStringLiteral("Tarnello ") % QCoreApplication::applicationVersion() % QStringLiteral(": ")
-                      % QString::number(shortcuts.shortcuts().size()) % QStringLiteral(" shortcuts and ")
-                      % QString::number(stats.usageRecords().size()) % QStringLiteral(" usage records stored; ")
-                      % QStringLiteral("interface language ") % LanguageManager::resolvedLanguageCode()
-                      % QStringLiteral("."));
-    console.writeLine(QStringLiteral("This version does not watch the keyboard, fire shortcuts or open a window yet; "
-                                     "it only loads and checks the stored settings, then quits."));
-
-    // One turn of the loop lets the queued language change run before the store is flushed.
-    // The simulated queue runs on virtual time, so it is drained rather than waited for.
-    int code = 0;
-    if (simulated) {
-        auto &sim = static_cast<SimPlatform &>(Platform::current());
-        sim.simQueue().runUntilIdle();
-        for (const QString &line : sim.simConsole().lines())
-            std::printf("%s\n", qPrintable(line));
-    } else {
-        Platform::current().mainQueue().async([] { QCoreApplication::quit(); });
-        code = app.exec();
+        return runSimulated();
     }
+
+    SingleInstance instance;
+    if (!instance.claim()) {
+        std::printf("Tarnello is already running in this session.\n");
+        return 0;
+    }
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
+        Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
+    });
+    QuitSignals quitSignals;
+
+    Platform::install(std::make_unique<LinuxPlatform>(headless ? LinuxPlatform::Alerts::console
+                                                               : LinuxPlatform::Alerts::windows));
+    startServices();
+    const int code = app.exec();
     Platform::uninstall();
     return code;
 }

@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
+#include "platform/linux/qmlalerts.h"
 #include "platform/linux/qtmainqueue.h"
 #include "platform/linux/unavailable.h"
 
@@ -32,7 +33,7 @@ public:
 };
 } // namespace
 
-LinuxPlatform::LinuxPlatform()
+LinuxPlatform::LinuxPlatform(Alerts alerts)
 {
     m_console = std::make_unique<StdoutConsole>();
     m_userDefaults = std::make_unique<PlistUserDefaults>(PlistUserDefaults::defaultPath(), *m_console);
@@ -44,7 +45,10 @@ LinuxPlatform::LinuxPlatform()
     m_appearance = std::make_unique<PortalAppearance>();
     m_eventTaps = std::make_unique<Unavailable::Taps>();
     m_accessibilityTrust = std::make_unique<Unavailable::Trust>();
-    m_alerts = std::make_unique<Unavailable::ConsoleAlerts>(*m_console);
+    if (alerts == Alerts::windows)
+        m_alerts = std::make_unique<QmlAlerts>();
+    else
+        m_alerts = std::make_unique<Unavailable::ConsoleAlerts>(*m_console);
     m_workspace = std::make_unique<Unavailable::NoWorkspace>();
     m_power = std::make_unique<Unavailable::NoPower>();
     m_audio = std::make_unique<Unavailable::NoAudio>();

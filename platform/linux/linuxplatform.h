@@ -7,5 +7,7 @@
 class LinuxPlatform : public Platform
 {
 public:
-    LinuxPlatform();
+    // Where alerts go: modal windows, or the console when there is no display.
+    enum class Alerts { windows, console };
+    explicit LinuxPlatform(Alerts alerts = Alerts::windows);
 };

@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+
+// A modal alert: an icon for its style, the message, the informative text and the buttons in
+// order. The first button is the default (Return); Escape and closing the window answer with
+// the last one.
+Window {
+    id: root
+
+    required property string messageText
+    required property string informativeText
+    required property var buttons
+    required property string styleName // "warning", "informational" or "critical"
+
+    signal answered(int index)
+
+    property int answeredIndex: -1
+
+    function answer(index) {
+        if (answeredIndex >= 0)
+            return
+        answeredIndex = index
+        answered(index)
+    }
+
+    title: messageText
+    modality: Qt.ApplicationModal
+    flags: Qt.Dialog
+    color: palette.window
+    width: Math.max(420, content.implicitWidth + 48)
+    height: content.implicitHeight + 48
+    minimumWidth: 360
+    minimumHeight: height
+    maximumHeight: height
+
+    onClosing: answer(buttons.length - 1)
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: root.answer(root.buttons.length - 1)
+    }
+
+    ColumnLayout {
+        id: content
+
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        RowLayout {
+            spacing: 16
+            Layout.fillWidth: true
+
+            Label {
+                text: root.styleName === "critical" ? "\u26D4" : (root.styleName === "warning" ? "\u26A0" : "\u2139")
+                textFormat: Text.PlainText
+                font.pixelSize: 40
+                color: root.styleName === "informational" ? palette.highlight : "#D97706"
+                Layout.alignment: Qt.AlignTop
+            }
+
+            ColumnLayout {
+                spacing: 8
+                Layout.fillWidth: true
+
+                Label {
+                    text: root.messageText
+                    textFormat: Text.PlainText
+                    font.bold: true
+                    font.pixelSize: 15
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 460
+                }
+
+                Label {
+                    text: root.informativeText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    visible: text.length > 0
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 460
+                }
+            }
+        }
+
+        RowLayout {
+            spacing: 8
+            Layout.alignment: Qt.AlignRight
+
+            Repeater {
+                model: root.buttons
+
+                Button {
+                    required property int index
+                    required property string modelData
+
+                    text: modelData
+                    highlighted: index === 0
+                    focus: index === 0
+                    Keys.onReturnPressed: root.answer(index)
+                    Keys.onEnterPressed: root.answer(index)
+                    onClicked: root.answer(index)
+                }
+            }
+        }
+    }
+}

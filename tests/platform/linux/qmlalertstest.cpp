@@ -1,0 +1,109 @@
+#include "platform/linux/qmlalerts.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Runs `act` on the alert window once it is up, from inside the alert's own event loop.
+void whenShown(std::function<void(QQuickWindow *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            auto *quick = qobject_cast<QQuickWindow *>(w);
+            if (quick && quick->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(quick);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+// Buttons in visual order; delegates of a Repeater are children in the item tree only.
+void collectButtons(QQuickItem *item, QStringList &texts)
+{
+    if (item->inherits("QQuickAbstractButton"))
+        texts.append(item->property("text").toString());
+    for (QQuickItem *child : item->childItems())
+        collectButtons(child, texts);
+}
+
+QStringList buttonTexts(QQuickWindow *window)
+{
+    QStringList texts;
+    collectButtons(window->contentItem(), texts);
+    return texts;
+}
+
+Alerts::Alert permissionAlert()
+{
+    Alerts::Alert alert;
+    alert.messageText = u"需要辅助功能权限"_s;
+    alert.informativeText = u"<b>plain</b> text\n\nsecond paragraph"_s;
+    alert.buttons = {u"打开系统偏好设置"_s, u"稍后再说"_s};
+    return alert;
+}
+} // namespace
+
+class QmlAlertsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data()
+    {
+        QTest::addColumn<int>("action"); // 0, 1: click that button; -1: close the window
+        QTest::addColumn<int>("response");
+        QTest::newRow("first button") << 0 << 1000;
+        QTest::newRow("second button") << 1 << 1001;
+        QTest::newRow("window closed") << -1 << 1001;
+    }
+
+    void answers()
+    {
+        QFETCH(int, action);
+        QFETCH(int, response);
+        QmlAlerts alerts;
+        QStringList seen;
+        QString shownTitle;
+        whenShown([&](QQuickWindow *window) {
+            seen = buttonTexts(window);
+            shownTitle = window->title();
+            if (action < 0)
+                window->close();
+            else
+                QMetaObject::invokeMethod(window, "answer", Q_ARG(QVariant, action));
+        });
+        QCOMPARE(alerts.runModal(permissionAlert()), response);
+        QCOMPARE(seen, (QStringList{u"打开系统偏好设置"_s, u"稍后再说"_s}));
+        QCOMPARE(shownTitle, u"需要辅助功能权限"_s);
+    }
+
+    void timersKeepRunningWhileTheAlertIsUp()
+    {
+        QmlAlerts alerts;
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(5);
+        whenShown([&](QQuickWindow *window) {
+            QTimer::singleShot(100, window, [window] { QMetaObject::invokeMethod(window, "answer", Q_ARG(QVariant, 0)); });
+        });
+        QCOMPARE(alerts.runModal(permissionAlert()), 1000);
+        QVERIFY(ticks > 3);
+    }
+};
+
+QTEST_MAIN(QmlAlertsTest)
+#include "qmlalertstest.moc"
