@@ -38,7 +38,7 @@ Window {
     onClosing: answer(buttons.length - 1)
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Esc"
         onActivated: root.answer(root.buttons.length - 1)
     }
 
@@ -92,17 +92,20 @@ Window {
 
             Repeater {
                 model: root.buttons
+                // Wired here rather than in the delegate, which cannot see the window's id.
+                onItemAdded: (index, item) => item.clicked.connect(() => root.answer(index))
 
                 Button {
                     required property int index
                     required property string modelData
 
                     text: modelData
+                    leftPadding: 16
+                    rightPadding: 16
                     highlighted: index === 0
                     focus: index === 0
-                    Keys.onReturnPressed: root.answer(index)
-                    Keys.onEnterPressed: root.answer(index)
-                    onClicked: root.answer(index)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
         }

@@ -31,19 +31,19 @@ void whenShown(std::function<void(QQuickWindow *)> act)
 }
 
 // Buttons in visual order; delegates of a Repeater are children in the item tree only.
-void collectButtons(QQuickItem *item, QStringList &texts)
+void collectButtons(QQuickItem *item, QList<QQuickItem *> &buttons)
 {
     if (item->inherits("QQuickAbstractButton"))
-        texts.append(item->property("text").toString());
+        buttons.append(item);
     for (QQuickItem *child : item->childItems())
-        collectButtons(child, texts);
+        collectButtons(child, buttons);
 }
 
-QStringList buttonTexts(QQuickWindow *window)
+QList<QQuickItem *> buttonsOf(QQuickWindow *window)
 {
-    QStringList texts;
-    collectButtons(window->contentItem(), texts);
-    return texts;
+    QList<QQuickItem *> buttons;
+    collectButtons(window->contentItem(), buttons);
+    return buttons;
 }
 
 Alerts::Alert permissionAlert()
@@ -78,12 +78,18 @@ private slots:
         QStringList seen;
         QString shownTitle;
         whenShown([&](QQuickWindow *window) {
-            seen = buttonTexts(window);
+            const QList<QQuickItem *> buttons = buttonsOf(window);
+            for (QQuickItem *button : buttons)
+                seen.append(button->property("text").toString());
             shownTitle = window->title();
-            if (action < 0)
+            if (action < 0) {
                 window->close();
-            else
-                QMetaObject::invokeMethod(window, "answer", Q_ARG(QVariant, action));
+                return;
+            }
+            QQuickItem *button = buttons.value(action);
+            QVERIFY(button);
+            const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre);
         });
         QCOMPARE(alerts.runModal(permissionAlert()), response);
         QCOMPARE(seen, (QStringList{u"打开系统偏好设置"_s, u"稍后再说"_s}));
