@@ -17,7 +17,8 @@ class DBusPower : public Power
 public:
     // Starts a program detached from us with an argument vector (never a shell); false, with
     // the reason in `error`, when it could not be started.
-    using Launcher = std::function<bool(const QString &program, const QStringList &arguments, QString *error)>;
+    using Launcher
+        = std::function<bool(const QString &program, const QStringList &arguments, QString *error)>;
 
     explicit DBusPower(QDBusConnection systemBus, Launcher launch = startDetached);
     ~DBusPower() override;

@@ -5,6 +5,7 @@
 #include "platform/locale.h"
 #include "platform/notificationcenter.h"
 #include "platform/resources.h"
+#include "platform/linux/dbuspower.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
 #include "platform/linux/qmlalerts.h"
@@ -12,6 +13,7 @@
 #include "platform/linux/unavailable.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 
 #include <chrono>
 
@@ -50,6 +52,6 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     else
         m_alerts = std::make_unique<Unavailable::ConsoleAlerts>(*m_console);
     m_workspace = std::make_unique<Unavailable::NoWorkspace>();
-    m_power = std::make_unique<Unavailable::NoPower>();
+    m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
     m_audio = std::make_unique<Unavailable::NoAudio>();
 }
