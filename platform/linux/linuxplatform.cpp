@@ -8,6 +8,7 @@
 #include "platform/linux/dbuspower.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
+#include "platform/linux/pulseaudio.h"
 #include "platform/linux/qmlalerts.h"
 #include "platform/linux/qtmainqueue.h"
 #include "platform/linux/unavailable.h"
@@ -53,5 +54,5 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
         m_alerts = std::make_unique<Unavailable::ConsoleAlerts>(*m_console);
     m_workspace = std::make_unique<Unavailable::NoWorkspace>();
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
-    m_audio = std::make_unique<Unavailable::NoAudio>();
+    m_audio = std::make_unique<PulseAudio>();
 }

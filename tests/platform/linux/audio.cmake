@@ -1,1 +1,2 @@
 # audio backend tests
+tarnello_add_test(pulseaudiotest SOURCES pulseaudiotest.cpp LIBS tarnello_platform_linux)
