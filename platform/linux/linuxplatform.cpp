@@ -6,6 +6,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/resources.h"
 #include "platform/linux/dbuspower.h"
+#include "platform/linux/gioworkspace.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
 #include "platform/linux/pulseaudio.h"
@@ -52,7 +53,7 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
         m_alerts = std::make_unique<QmlAlerts>();
     else
         m_alerts = std::make_unique<Unavailable::ConsoleAlerts>(*m_console);
-    m_workspace = std::make_unique<Unavailable::NoWorkspace>();
+    m_workspace = std::make_unique<GioWorkspace>(*m_console, *m_resources);
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
     m_audio = std::make_unique<PulseAudio>();
 }
