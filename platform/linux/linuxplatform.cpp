@@ -4,14 +4,17 @@
 #include "platform/console.h"
 #include "platform/locale.h"
 #include "platform/notificationcenter.h"
+#include "platform/power.h"
 #include "platform/resources.h"
 #include "platform/linux/dbuspower.h"
 #include "platform/linux/gioworkspace.h"
+#include "platform/linux/inputtrust.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
 #include "platform/linux/pulseaudio.h"
 #include "platform/linux/qmlalerts.h"
 #include "platform/linux/qtmainqueue.h"
+#include "platform/linux/tapchain.h"
 #include "platform/linux/unavailable.h"
 
 #include <QCoreApplication>
@@ -47,8 +50,11 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     m_resources = std::make_unique<Resources>(Resources::defaultRoot(QCoreApplication::applicationDirPath()));
     m_locale = std::make_unique<EnvironmentLocale>([](const char *name) { return qEnvironmentVariable(name); });
     m_appearance = std::make_unique<PortalAppearance>();
-    m_eventTaps = std::make_unique<Unavailable::Taps>();
-    m_accessibilityTrust = std::make_unique<Unavailable::Trust>();
+    // The input paths can be pointed elsewhere, which the end-to-end tests and benchmarks do.
+    const TapChainPaths inputPaths{qEnvironmentVariable("TARNELLO_INPUT_DEVICES", InputDevices::kDevicesFile),
+                                   qEnvironmentVariable("TARNELLO_INPUT_DIR", InputDevices::kInputDir),
+                                   qEnvironmentVariable("TARNELLO_UINPUT", InputDevices::kUinputPath)};
+    m_accessibilityTrust = std::make_unique<InputTrust>(inputPaths.devicesFile, inputPaths.inputDir, inputPaths.uinput);
     if (alerts == Alerts::windows)
         m_alerts = std::make_unique<QmlAlerts>();
     else
@@ -56,4 +62,7 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     m_workspace = std::make_unique<GioWorkspace>(*m_console, *m_resources);
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
     m_audio = std::make_unique<PulseAudio>();
+    // Made last and destroyed first: the lock gesture goes to the power service.
+    m_eventTaps = std::make_unique<TapChain>(*m_console, *m_accessibilityTrust,
+                                             [power = m_power.get()] { power->lockScreen(); }, inputPaths);
 }

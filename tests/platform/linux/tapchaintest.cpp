@@ -1,0 +1,455 @@
+#include "platform/linux/tapchain.h"
+#include "platform/linux/evdevkeymap.h"
+#include "platform/linux/tapchaincodec.h"
+#include "platform/sim/simdesktop.h"
+#include "platform/sim/simplatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using InputEventCodec::key;
+using InputEventCodec::report;
+
+constexpr quint64 kKeyMask
+    = KeyEvent::maskBit(KeyEvent::Type::keyDown) | KeyEvent::maskBit(KeyEvent::Type::keyUp);
+
+QString fixturePath()
+{
+    const QString data
+        = qEnvironmentVariable("TARNELLO_TEST_DATA", QStringLiteral(TARNELLO_SOURCE_DIR "/tests/data"));
+    return data + QStringLiteral("/input/devices");
+}
+
+// A devices file copied from the fixture and an input folder of FIFOs named like event nodes;
+// each FIFO has a writer standing for the keyboard.
+class Rig
+{
+public:
+    explicit Rig(bool withNodes = true)
+    {
+        devices = dir.filePath(QStringLiteral("devices"));
+        input = dir.filePath(QStringLiteral("input"));
+        QFile::copy(fixturePath(), devices);
+        QFile::setPermissions(devices, QFile::ReadOwner | QFile::WriteOwner);
+        QDir().mkpath(input);
+        if (withNodes) {
+            // Keyboards 3 and 7, and nodes of the mouse, the media keys and our own keyboard.
+            for (int node : {3, 5, 6, 7, 9})
+                addNode(node);
+        }
+        chain = std::make_unique<TapChain>(
+            console, trust, [this] { ++locks; },
+            TapChainPaths{devices, input, dir.filePath(QStringLiteral("uinput"))});
+    }
+    ~Rig()
+    {
+        chain.reset();
+        for (int fd : std::as_const(writers))
+            ::close(fd);
+    }
+
+    QString nodePath(int node) const { return input + QStringLiteral("/event") + QString::number(node); }
+    void addNode(int node)
+    {
+        QCOMPARE(mkfifo(QFile::encodeName(nodePath(node)).constData(), 0600), 0);
+        // Read and write, so the open neither blocks nor fails for want of a reader.
+        writers[node]
+            = ::open(QFile::encodeName(nodePath(node)).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(writers[node] >= 0);
+    }
+    // The keyboard goes away: the reader sees the end of its node.
+    void unplug(int node)
+    {
+        ::close(writers.take(node));
+        QFile::remove(nodePath(node));
+    }
+    void send(int node, std::initializer_list<input_event> events)
+    {
+        const QByteArray bytes
+            = InputEventCodec::encode(std::span<const input_event>(events.begin(), events.size()));
+        QCOMPARE(::write(writers.value(node), bytes.constData(), std::size_t(bytes.size())),
+            ssize_t(bytes.size()));
+    }
+    void press(int node, quint16 code, qint32 value = 1) { send(node, {key(code, value), report()}); }
+
+    // A tap that records what it sees and passes it on.
+    EventTaps::TapId recordingTap(QList<KeyEvent> &seen, quint64 mask = kKeyMask)
+    {
+        const EventTaps::TapId id = chain->createTap(mask, [&seen](KeyEvent::Type, const KeyEvent &event) {
+            seen.append(event);
+            return std::optional(event);
+        });
+        chain->enableTap(id, true);
+        return id;
+    }
+
+    QTemporaryDir dir;
+    QString devices;
+    QString input;
+    SimConsole console;
+    SimAccessibilityTrust trust;
+    int locks = 0;
+    QHash<int, int> writers;
+    std::unique_ptr<TapChain> chain;
+};
+
+// Open inotify instances of this process.
+int inotifyDescriptors()
+{
+    int count = 0;
+    const QStringList fds = QDir(QStringLiteral("/proc/self/fd"))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &fd : fds) {
+        char target[256] = {};
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd);
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && std::strstr(target, "inotify"))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class TapChainTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyDownRepeatUp();
+    void modifiersCountAcrossKeyboards();
+    void flagOnlyAndUnknownKeysAreNotDelivered();
+    void keyboardsComeAndGo();
+    void readsOnlyWhileATapIsEnabled();
+    void chainOrder_data();
+    void chainOrder();
+    void invalidateFromInsideACallback();
+    void lastTapGoingMidBatchStopsReading();
+    void droppedEventsUntilTheNextReport();
+    void refusesTapsWithoutPermission_data();
+    void refusesTapsWithoutPermission();
+    void postedGestures();
+};
+
+void TapChainTest::keyDownRepeatUp()
+{
+    Rig rig;
+    QList<KeyEvent> seen;
+    rig.recordingTap(seen);
+    QCOMPARE(rig.chain->openNodes(), QList<int>({3, 7}));
+    rig.send(3,
+        {key(KEY_C, 1, 100.25), report(100.25), key(KEY_C, 2, 100.75), report(100.75), key(KEY_C, 0, 101.0),
+            report(101.0)});
+    QTRY_COMPARE(seen.size(), 3);
+    const struct
+    {
+        KeyEvent::Type type;
+        bool autorepeat;
+        double timestamp;
+    } expected[] = {{KeyEvent::Type::keyDown, false, 100.25}, {KeyEvent::Type::keyDown, true, 100.75},
+        {KeyEvent::Type::keyUp, false, 101.0}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(seen[i].type, expected[i].type);
+        QCOMPARE(seen[i].autorepeat, expected[i].autorepeat);
+        QCOMPARE(seen[i].timestamp, expected[i].timestamp);
+        QCOMPARE(seen[i].keyCode, quint16(8));
+        QCOMPARE(seen[i].flags, quint64(0));
+        QCOMPARE(seen[i].sourceStateId, qint64(4)); // event3
+        QVERIFY(!seen[i].synthetic);
+    }
+}
+
+void TapChainTest::modifiersCountAcrossKeyboards()
+{
+    Rig rig;
+    QList<KeyEvent> seen;
+    rig.recordingTap(seen);
+    TapChain &chain = *rig.chain;
+
+    // Super held on one keyboard, C typed on the other.
+    rig.press(3, KEY_LEFTMETA);
+    QTRY_COMPARE(chain.sessionFlags(), KeyEvent::kFlagCommand);
+    rig.press(7, KEY_C);
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].flags, KeyEvent::kFlagCommand);
+    QCOMPARE(seen[0].sourceStateId, qint64(8));
+
+    // Both keyboards hold Super; letting go on one keeps the flag.
+    rig.press(7, KEY_RIGHTMETA);
+    rig.press(3, KEY_LEFTMETA, 0);
+    rig.press(3, KEY_LEFTSHIFT);
+    QTRY_COMPARE(chain.sessionFlags(), KeyEvent::kFlagCommand | KeyEvent::kFlagShift);
+    rig.press(3, KEY_V);
+    QTRY_COMPARE(seen.size(), 2);
+    QCOMPARE(seen[1].flags, KeyEvent::kFlagCommand | KeyEvent::kFlagShift);
+
+    // Let go on the second keyboard too: no Command any more.
+    rig.press(7, KEY_RIGHTMETA, 0);
+    rig.press(3, KEY_LEFTSHIFT, 0);
+    QTRY_COMPARE(chain.sessionFlags(), quint64(0));
+    rig.press(3, KEY_X);
+    QTRY_COMPARE(seen.size(), 3);
+    QCOMPARE(seen[2].flags, quint64(0));
+
+    // Caps Lock comes from the keyboard's light, Fn from its key.
+    rig.send(7, {InputEventCodec::make(EV_LED, LED_CAPSL, 1), report()});
+    rig.press(7, KEY_FN);
+    QTRY_COMPARE(chain.sessionFlags(), EvdevKeyMap::kFlagCapsLock | EvdevKeyMap::kFlagFunction);
+    rig.press(3, KEY_Z);
+    QTRY_COMPARE(seen.size(), 4);
+    QCOMPARE(seen[3].flags, EvdevKeyMap::kFlagCapsLock | EvdevKeyMap::kFlagFunction);
+}
+
+void TapChainTest::flagOnlyAndUnknownKeysAreNotDelivered()
+{
+    Rig rig;
+    QList<KeyEvent> seen;
+    rig.recordingTap(seen);
+    rig.send(3,
+        {key(KEY_LEFTCTRL, 1), report(), key(KEY_CAPSLOCK, 1), report(), key(KEY_CAPSLOCK, 0), report(),
+            key(KEY_FN, 1), report(), key(KEY_BRIGHTNESSUP, 1), report(), key(KEY_POWER, 1), report(),
+            key(KEY_LEFTCTRL, 0), report(), key(KEY_ESC, 1), report()});
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].keyCode, quint16(53));
+    QCOMPARE(seen[0].flags, EvdevKeyMap::kFlagFunction);
+}
+
+void TapChainTest::keyboardsComeAndGo()
+{
+    Rig rig;
+    QList<KeyEvent> seen;
+    rig.recordingTap(seen);
+    TapChain &chain = *rig.chain;
+    QCOMPARE(chain.openNodes(), QList<int>({3, 7}));
+
+    // Modifiers held on a keyboard that goes away go with it.
+    rig.press(7, KEY_LEFTALT);
+    QTRY_COMPARE(chain.sessionFlags(), KeyEvent::kFlagOption);
+    rig.unplug(7);
+    QTRY_COMPARE(chain.openNodes(), QList<int>({3}));
+    QCOMPARE(chain.sessionFlags(), quint64(0));
+
+    // It comes back under the same node.
+    rig.addNode(7);
+    QTRY_COMPARE(chain.openNodes(), QList<int>({3, 7}));
+    rig.press(7, KEY_K);
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].keyCode, quint16(40));
+    QCOMPARE(seen[0].sourceStateId, qint64(8));
+
+    // A new keyboard: the kernel lists it, then its node appears.
+    QFile devices(rig.devices);
+    QVERIFY(devices.open(QIODevice::Append));
+    devices.write("\n\nI: Bus=0003 Vendor=04d9 Product=0006 Version=0111\nN: Name=\"USB Keyboard\"\n"
+                  "H: Handlers=sysrq kbd leds event11\nB: EV=120013\nB: KEY=fffffffffffffffe\n");
+    devices.close();
+    rig.addNode(11);
+    QTRY_COMPARE(chain.openNodes(), QList<int>({3, 7, 11}));
+
+    // A keyboard the kernel no longer lists is closed at the next change, even if its node
+    // lingers.
+    QVERIFY(QFile::copy(fixturePath(), rig.devices + QStringLiteral(".new")));
+    QVERIFY(::rename(QFile::encodeName(rig.devices + QStringLiteral(".new")).constData(),
+                QFile::encodeName(rig.devices).constData())
+        == 0);
+    QFile::remove(rig.nodePath(5));
+    QTRY_COMPARE(chain.openNodes(), QList<int>({3, 7}));
+}
+
+void TapChainTest::readsOnlyWhileATapIsEnabled()
+{
+    Rig rig;
+    TapChain &chain = *rig.chain;
+    const auto noop = [](KeyEvent::Type, const KeyEvent &event) { return std::optional(event); };
+    const EventTaps::TapId first = chain.createTap(kKeyMask, noop);
+    QVERIFY(first != 0);
+    QVERIFY(!chain.isReading());
+    QVERIFY(chain.openNodes().isEmpty());
+
+    chain.enableTap(first, true);
+    QVERIFY(chain.isReading());
+    QCOMPARE(chain.openNodes(), QList<int>({3, 7}));
+    const EventTaps::TapId second = chain.createTap(kKeyMask, noop);
+    QVERIFY(second != 0 && second != first);
+
+    chain.enableTap(first, false);
+    QVERIFY(!chain.isReading());
+    QVERIFY(chain.openNodes().isEmpty());
+
+    chain.enableTap(second, true);
+    QCOMPARE(chain.openNodes(), QList<int>({3, 7}));
+    QCOMPARE(inotifyDescriptors(), 1);
+    chain.invalidateTap(second);
+    QVERIFY(!chain.isReading());
+    QVERIFY(chain.openNodes().isEmpty());
+    // The input folder is not watched either, so an idle chain never wakes up.
+    QCOMPARE(inotifyDescriptors(), 0);
+}
+
+void TapChainTest::chainOrder_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QStringList>("calls");
+
+    // The head acts on C (8) only; Escape (53) after it shows that C has been all the way through.
+    QTest::newRow("passes") << QStringLiteral("pass")
+                            << QStringList{QStringLiteral("head 8"), QStringLiteral("tail 8"),
+                                   QStringLiteral("head 53"), QStringLiteral("tail 53")};
+    QTest::newRow("replaces") << QStringLiteral("replace")
+                              << QStringList{QStringLiteral("head 8"), QStringLiteral("tail 9"),
+                                     QStringLiteral("head 53"), QStringLiteral("tail 53")};
+    QTest::newRow("drops") << QStringLiteral("drop")
+                           << QStringList{QStringLiteral("head 8"), QStringLiteral("head 53"),
+                                  QStringLiteral("tail 53")};
+    QTest::newRow("wants key-ups only")
+        << QStringLiteral("upsOnly") << QStringList{QStringLiteral("tail 8"), QStringLiteral("tail 53")};
+    QTest::newRow("disabled") << QStringLiteral("disabled")
+                              << QStringList{QStringLiteral("tail 8"), QStringLiteral("tail 53")};
+}
+
+void TapChainTest::chainOrder()
+{
+    QFETCH(QString, head);
+    QFETCH(QStringList, calls);
+    Rig rig;
+    TapChain &chain = *rig.chain;
+    QStringList called;
+    const EventTaps::TapId tail = chain.createTap(kKeyMask, [&](KeyEvent::Type, const KeyEvent &event) {
+        called.append(QStringLiteral("tail ") + QString::number(event.keyCode));
+        return std::optional(event);
+    });
+    chain.enableTap(tail, true);
+    const quint64 mask
+        = head == QLatin1String("upsOnly") ? KeyEvent::maskBit(KeyEvent::Type::keyUp) : kKeyMask;
+    // Made last, so it is the head of the chain.
+    const EventTaps::TapId first
+        = chain.createTap(mask, [&](KeyEvent::Type, const KeyEvent &event) -> std::optional<KeyEvent> {
+              called.append(QStringLiteral("head ") + QString::number(event.keyCode));
+              if (event.keyCode != 8)
+                  return event;
+              if (head == QLatin1String("drop"))
+                  return std::nullopt;
+              KeyEvent out = event;
+              if (head == QLatin1String("replace"))
+                  out.keyCode = 9;
+              return out;
+          });
+    chain.enableTap(first, head != QLatin1String("disabled"));
+
+    rig.press(3, KEY_C);
+    rig.press(3, KEY_ESC);
+    QTRY_VERIFY(called.contains(QStringLiteral("tail 53")));
+    QCOMPARE(called, calls);
+}
+
+void TapChainTest::invalidateFromInsideACallback()
+{
+    Rig rig;
+    TapChain &chain = *rig.chain;
+    QList<KeyEvent> tailSeen;
+    const EventTaps::TapId tail = rig.recordingTap(tailSeen);
+    int headCalls = 0;
+    const EventTaps::TapId head = chain.createTap(kKeyMask, [&](KeyEvent::Type, const KeyEvent &event) {
+        ++headCalls;
+        chain.invalidateTap(tail);
+        return std::optional(event);
+    });
+    chain.enableTap(head, true);
+    rig.press(3, KEY_C);
+    rig.press(3, KEY_V);
+    QTRY_COMPARE(headCalls, 2);
+    QVERIFY(tailSeen.isEmpty());
+    QVERIFY(chain.isReading());
+}
+
+void TapChainTest::lastTapGoingMidBatchStopsReading()
+{
+    Rig rig;
+    TapChain &chain = *rig.chain;
+    int calls = 0;
+    EventTaps::TapId only = 0;
+    only = chain.createTap(kKeyMask, [&](KeyEvent::Type, const KeyEvent &event) {
+        ++calls;
+        chain.invalidateTap(only);
+        return std::optional(event);
+    });
+    chain.enableTap(only, true);
+    // Both keys arrive in one read; the second finds no tap and no reader left.
+    rig.send(3, {key(KEY_C, 1), report(), key(KEY_V, 1), report()});
+    QTRY_VERIFY(!chain.isReading());
+    QCOMPARE(calls, 1);
+    QVERIFY(chain.openNodes().isEmpty());
+}
+
+void TapChainTest::droppedEventsUntilTheNextReport()
+{
+    Rig rig;
+    QList<KeyEvent> seen;
+    rig.recordingTap(seen);
+    rig.send(3,
+        {key(KEY_C, 1), report(), InputEventCodec::make(EV_SYN, SYN_DROPPED, 0), key(KEY_V, 1), report(),
+            key(KEY_X, 1), report()});
+    QTRY_COMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].keyCode, quint16(8));
+    QCOMPARE(seen[1].keyCode, quint16(7));
+}
+
+void TapChainTest::refusesTapsWithoutPermission_data()
+{
+    QTest::addColumn<bool>("keyboardNode");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("created");
+
+    QTest::newRow("keyboard readable") << true << false << true;
+    QTest::newRow("no keyboard, trusted") << false << true << true;
+    QTest::newRow("no keyboard, not trusted") << false << false << false;
+}
+
+void TapChainTest::refusesTapsWithoutPermission()
+{
+    QFETCH(bool, keyboardNode);
+    QFETCH(bool, trusted);
+    QFETCH(bool, created);
+    Rig rig(false);
+    if (keyboardNode)
+        rig.addNode(7);
+    rig.trust.setTrusted(trusted);
+    const EventTaps::TapId id = rig.chain->createTap(
+        kKeyMask, [](KeyEvent::Type, const KeyEvent &event) { return std::optional(event); });
+    QCOMPARE(id != 0, created);
+}
+
+void TapChainTest::postedGestures()
+{
+    Rig rig;
+    TapChain &chain = *rig.chain;
+    KeyEvent lock;
+    lock.keyCode = 12;
+    lock.flags = KeyEvent::kFlagCommand | KeyEvent::kFlagControl;
+    chain.postEvent(lock);
+    lock.type = KeyEvent::Type::keyUp;
+    chain.postEvent(lock);
+    QCOMPARE(rig.locks, 1);
+    QVERIFY(rig.console.lines().isEmpty());
+
+    // No uinput here: the keys are dropped, and said so once.
+    KeyEvent desktop;
+    desktop.keyCode = 103;
+    chain.postEvent(desktop);
+    desktop.type = KeyEvent::Type::keyUp;
+    chain.postEvent(desktop);
+    QCOMPARE(rig.console.lines().size(), 1);
+    QCOMPARE(rig.locks, 1);
+}
+
+QTEST_GUILESS_MAIN(TapChainTest)
+#include "tapchaintest.moc"
