@@ -15,7 +15,7 @@
 #include "platform/linux/qmlalerts.h"
 #include "platform/linux/qtmainqueue.h"
 #include "platform/linux/tapchain.h"
-#include "platform/linux/unavailable.h"
+#include "platform/linux/consolealerts.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -58,7 +58,7 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     if (alerts == Alerts::windows)
         m_alerts = std::make_unique<QmlAlerts>();
     else
-        m_alerts = std::make_unique<Unavailable::ConsoleAlerts>(*m_console);
+        m_alerts = std::make_unique<ConsoleAlerts>(*m_console);
     m_workspace = std::make_unique<GioWorkspace>(*m_console, *m_resources);
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
     m_audio = std::make_unique<PulseAudio>();
