@@ -88,8 +88,10 @@ qint64 ShortcutStats::statsTimeRange() const
 
 void ShortcutStats::setStatsTimeRange(qint64 days)
 {
+    const qint64 before = statsTimeRange();
     Platform::current().userDefaults().setInteger(kStatsTimeRangeDefaultsKey, days);
-    emit statsTimeRangeChanged();
+    if (days != before)
+        emit statsTimeRangeChanged();
 }
 
 QList<ShortcutStats::UsageRecord> ShortcutStats::recordsInRange() const

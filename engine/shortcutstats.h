@@ -16,6 +16,7 @@ inline const QString kStatsTimeRangeDefaultsKey = QStringLiteral("statsTimeRange
 class ShortcutStats : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(qint64 statsTimeRange READ statsTimeRange WRITE setStatsTimeRange NOTIFY statsTimeRangeChanged)
 public:
     struct UsageRecord
     {
@@ -39,7 +40,8 @@ public:
     [[nodiscard]] static ShortcutStats &shared();
 
     [[nodiscard]] const QList<UsageRecord> &usageRecords() const { return m_usageRecords; }
-    // Days before today that the statistics cover; read from the store at every use.
+    // Days before today that the statistics cover; read from the store at every use. Writing
+    // stores it, and notifies when the value changes.
     [[nodiscard]] qint64 statsTimeRange() const;
     void setStatsTimeRange(qint64 days);
 

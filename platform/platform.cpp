@@ -5,6 +5,7 @@
 #include "platform/appearance.h"
 #include "platform/audio.h"
 #include "platform/eventtaps.h"
+#include "platform/keymonitors.h"
 #include "platform/power.h"
 #include "platform/workspace.h"
 #include "platform/clock.h"

@@ -16,6 +16,7 @@ class Alerts;
 class Workspace;
 class Power;
 class Audio;
+class KeyMonitors;
 
 // Every desktop service the system uses, one object each. A backend (platform/linux, platform/sim)
 // fills all of them in one place; nothing else reaches the operating system.
@@ -38,6 +39,7 @@ public:
     [[nodiscard]] Workspace &workspace() const { return *m_workspace; }
     [[nodiscard]] Power &power() const { return *m_power; }
     [[nodiscard]] Audio &audio() const { return *m_audio; }
+    [[nodiscard]] KeyMonitors &keyMonitors() const { return *m_keyMonitors; }
 
     // The platform in use. Installing one first destroys every shared service, so services
     // never outlive the platform they were made with.
@@ -64,6 +66,9 @@ protected:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Power> m_power;
     std::unique_ptr<Audio> m_audio;
-    // Last, so it goes first: a key-posting backend may use the power and audio services.
+    // Next to last, so it goes before the others: a key-posting backend may use the power and
+    // audio services.
     std::unique_ptr<EventTaps> m_eventTaps;
+    // Last, so it goes first: a backend's global monitors may be taps of m_eventTaps.
+    std::unique_ptr<KeyMonitors> m_keyMonitors;
 };

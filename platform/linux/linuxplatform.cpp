@@ -2,17 +2,20 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/keymonitors.h"
 #include "platform/locale.h"
 #include "platform/notificationcenter.h"
 #include "platform/power.h"
 #include "platform/resources.h"
 #include "platform/linux/dbuspower.h"
+#include "platform/linux/evdevkeymap.h"
 #include "platform/linux/gioworkspace.h"
 #include "platform/linux/inputtrust.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
 #include "platform/linux/pulseaudio.h"
 #include "platform/linux/qmlalerts.h"
+#include "platform/linux/qtkeymonitors.h"
 #include "platform/linux/qtmainqueue.h"
 #include "platform/linux/tapchain.h"
 #include "platform/linux/consolealerts.h"
@@ -65,4 +68,8 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     // Made last and destroyed first: the lock gesture goes to the power service.
     m_eventTaps = std::make_unique<TapChain>(*m_console, *m_accessibilityTrust,
                                              [power = m_power.get()] { power->lockScreen(); }, inputPaths);
+    // The local monitor hands over the evdev code of each key; the key map names it.
+    m_keyMonitors = std::make_unique<QtKeyMonitors>(*m_eventTaps, [](quint32 code) -> std::optional<quint16> {
+        return code <= 0xFFFF ? EvdevKeyMap::toVirtual(quint16(code)) : std::nullopt;
+    });
 }

@@ -3,6 +3,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/resources.h"
 #include "platform/sim/simdesktop.h"
+#include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simuserdefaults.h"
 
@@ -52,6 +53,7 @@ SimPlatform::SimPlatform()
     m_workspace = std::make_unique<SimWorkspace>();
     m_power = std::make_unique<SimPower>();
     m_audio = std::make_unique<SimAudio>();
+    m_keyMonitors = std::make_unique<SimKeyMonitors>();
     // A fixed, ordinary afternoon, so tests never depend on the real date.
     static_cast<SimClock &>(*m_clock).setNow(QDateTime(QDate(2026, 3, 10), QTime(15, 0), Qt::UTC));
 }
@@ -122,4 +124,9 @@ SimPower &SimPlatform::simPower() const
 SimAudio &SimPlatform::simAudio() const
 {
     return static_cast<SimAudio &>(*m_audio);
+}
+
+SimKeyMonitors &SimPlatform::simKeyMonitors() const
+{
+    return static_cast<SimKeyMonitors &>(*m_keyMonitors);
 }

@@ -16,6 +16,7 @@ class SimAlerts;
 class SimWorkspace;
 class SimPower;
 class SimAudio;
+class SimKeyMonitors;
 
 // Wall clock and monotonic clock that move with the simulated main queue's virtual time.
 class SimClock : public Clock
@@ -93,4 +94,5 @@ public:
     [[nodiscard]] SimWorkspace &simWorkspace() const;
     [[nodiscard]] SimPower &simPower() const;
     [[nodiscard]] SimAudio &simAudio() const;
+    [[nodiscard]] SimKeyMonitors &simKeyMonitors() const;
 };

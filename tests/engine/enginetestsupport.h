@@ -64,14 +64,18 @@ inline void play(SimPlatform &sim, const QString &script)
 class Posts
 {
 public:
-    Posts(NotificationCenter &center, const QString &name)
+    Posts(NotificationCenter &center, const QString &name) : m_center(center)
     {
         center.addObserver(name, [this](const QVariantMap &info) { m_payloads.append(info); }, this);
     }
+    ~Posts() { m_center.removeObservers(this); }
+    Posts(const Posts &) = delete;
+    Posts &operator=(const Posts &) = delete;
     [[nodiscard]] int count() const { return int(m_payloads.size()); }
     [[nodiscard]] const QList<QVariantMap> &payloads() const { return m_payloads; }
 
 private:
+    NotificationCenter &m_center;
     QList<QVariantMap> m_payloads;
 };
 
