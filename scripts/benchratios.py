@@ -18,6 +18,30 @@ GOALS = [
 ]
 
 
+# (what, benchmark, counter, limit): a counter that must stay at or under its limit.
+COUNTER_GOALS = [
+    ("reads per batch of queued key events", "BM_TapChainReadBatch/64", "reads_per_batch", 1),
+    ("writes per posted key event", "BM_PostKeyEvent", "writes_per_key_event", 1),
+    ("wakeups of the idle program over 10 s", "BM_IdleProgram/iterations:1", "idle_wakeups_10s", 0),
+    ("resident memory with 100 shortcuts vs an empty Qt application", "BM_IdleProgram/iterations:1",
+     "rss_ratio", 1.25),
+]
+
+
+def counters(paths):
+    found = {}
+    for path in paths:
+        with open(path) as f:
+            for b in json.load(f)["benchmarks"]:
+                if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                    continue
+                name = b.get("run_name", b["name"])
+                for key, value in b.items():
+                    if isinstance(value, (int, float)):
+                        found.setdefault(name, {})[key] = value
+    return found
+
+
 def medians(paths):
     times = {}
     for path in paths:
@@ -40,6 +64,16 @@ def main():
         ok = ratio <= limit
         failed += not ok
         print(f"{'ok ' if ok else 'OVER'} {what}: {ratio:.3f}x (goal <= {limit}x)")
+    found = counters(sys.argv[1:])
+    for what, bench, counter, limit in COUNTER_GOALS:
+        value = found.get(bench, {}).get(counter)
+        if value is None:
+            print(f"?    {what}: missing {bench} {counter}")
+            failed += 1
+            continue
+        ok = value <= limit
+        failed += not ok
+        print(f"{'ok ' if ok else 'OVER'} {what}: {value:g} (goal <= {limit})")
     return 1 if failed else 0
 
 

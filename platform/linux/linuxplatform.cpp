@@ -13,8 +13,8 @@
 #include "platform/linux/inputtrust.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/portalappearance.h"
-#include "platform/linux/pulseaudio.h"
-#include "platform/linux/qmlalerts.h"
+#include "platform/linux/pluginaudio.h"
+#include "platform/linux/pluginalerts.h"
 #include "platform/linux/qtkeymonitors.h"
 #include "platform/linux/qtmainqueue.h"
 #include "platform/linux/tapchain.h"
@@ -59,12 +59,12 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
                                    qEnvironmentVariable("TARNELLO_UINPUT", InputDevices::kUinputPath)};
     m_accessibilityTrust = std::make_unique<InputTrust>(inputPaths.devicesFile, inputPaths.inputDir, inputPaths.uinput);
     if (alerts == Alerts::windows)
-        m_alerts = std::make_unique<QmlAlerts>();
+        m_alerts = std::make_unique<PluginAlerts>(*m_console);
     else
         m_alerts = std::make_unique<ConsoleAlerts>(*m_console);
     m_workspace = std::make_unique<GioWorkspace>(*m_console, *m_resources);
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
-    m_audio = std::make_unique<PulseAudio>();
+    m_audio = std::make_unique<PluginAudio>(*m_console);
     // Made last and destroyed first: the lock gesture goes to the power service.
     m_eventTaps = std::make_unique<TapChain>(*m_console, *m_accessibilityTrust,
                                              [power = m_power.get()] { power->lockScreen(); }, inputPaths);

@@ -78,7 +78,11 @@ private slots:
             s.id = u"6A0F2C11-0000-4000-8000-000000000001"_s;
             s.keys = {u"Command"_s, u"J"_s};
             s.action = ShortcutAction::openApplication(entry);
-            store.setData(u"Shortcuts"_s, ShortcutJson::encode({s}));
+            Shortcut louder;
+            louder.id = u"6A0F2C11-0000-4000-8000-000000000002"_s;
+            louder.keys = {u"Command"_s, u"K"_s};
+            louder.action = ShortcutAction::systemAction(SystemActionType::volumeUp);
+            store.setData(u"Shortcuts"_s, ShortcutJson::encode({s, louder}));
             store.flush();
         }
 
@@ -120,6 +124,23 @@ private slots:
         QVERIFY(writeKey(keyboard, KEY_J, 0));
         QVERIFY(writeKey(keyboard, KEY_LEFTMETA, 0));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+
+        // Volume up goes through the audio plugin to the session's sound server.
+        const bool sound = !qEnvironmentVariableIsEmpty("PULSE_SERVER");
+        if (sound) {
+            QCOMPARE(QProcess::execute(u"pactl"_s, {u"set-sink-volume"_s, u"@DEFAULT_SINK@"_s, u"50%"_s}), 0);
+            QVERIFY(writeKey(keyboard, KEY_LEFTMETA, 1));
+            QVERIFY(writeKey(keyboard, KEY_K, 1));
+            QVERIFY(writeKey(keyboard, KEY_K, 0));
+            QVERIFY(writeKey(keyboard, KEY_LEFTMETA, 0));
+            const auto volume = [] {
+                QProcess pactl;
+                pactl.start(u"pactl"_s, {u"get-sink-volume"_s, u"@DEFAULT_SINK@"_s});
+                pactl.waitForFinished();
+                return QString::fromUtf8(pactl.readAllStandardOutput());
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(volume().contains(u"60%"_s), qPrintable(volume()), 10000);
+        }
 
         program.terminate();
         QVERIFY(program.waitForFinished(10000));

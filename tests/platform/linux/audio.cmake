@@ -1,2 +1,2 @@
 # audio backend tests
-tarnello_add_test(pulseaudiotest SOURCES pulseaudiotest.cpp LIBS tarnello_platform_linux)
+tarnello_add_test(pulseaudiotest SOURCES pulseaudiotest.cpp LIBS tarnello_pulse)
