@@ -1,5 +1,6 @@
 #include "engine/keyrecorder.h"
 
+#include "engine/consolelines.h"
 #include "engine/keynames.h"
 #include "engine/shortcutservice.h"
 #include "platform/console.h"
@@ -15,21 +16,10 @@
 #include <array>
 #include <utility>
 
+using ConsoleLines::say;
+using ConsoleLines::sayKeys;
+
 namespace {
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
-
-// Lines that carry key codes or key names: written only with key logging on, and built only then.
-template<class Make>
-void sayKeys(Make make)
-{
-    Console &console = Platform::current().console();
-    if (console.keyLogging())
-        console.writeLine(make());
-}
-
 struct Row
 {
     quint16 code;

@@ -1,5 +1,6 @@
 #include "engine/shortcutservice.h"
 
+#include "engine/consolelines.h"
 #include "engine/shortcutjson.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -11,12 +12,7 @@
 #include <QStringBuilder>
 #include <QUuid>
 
-namespace {
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
-} // namespace
+using ConsoleLines::say;
 
 ShortcutService::ShortcutService() : m_lastKeyPressTime(Platform::current().clock().monotonic())
 {

@@ -1,5 +1,6 @@
 // What a shortcut does when it fires.
 
+#include "engine/consolelines.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "engine/volumecontrolservice.h"
@@ -16,12 +17,9 @@
 
 #include <limits>
 
-namespace {
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
+using ConsoleLines::say;
 
+namespace {
 // Only a well-formed http or https address with a host may be opened.
 bool isOpenableWebAddress(const QString &text)
 {

@@ -1,5 +1,6 @@
 #include "engine/shortcutviewmodel.h"
 
+#include "engine/consolelines.h"
 #include "engine/keynames.h"
 #include "engine/keyrecorder.h"
 #include "engine/shortcutlistmodel.h"
@@ -15,12 +16,9 @@
 
 #include <algorithm>
 
-namespace {
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
+using ConsoleLines::say;
 
+namespace {
 bool sameOptionalShortcut(const std::optional<Shortcut> &a, const std::optional<Shortcut> &b)
 {
     return a.has_value() == b.has_value() && (!a || sameShortcutContent(*a, *b));
