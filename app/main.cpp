@@ -2,13 +2,16 @@
 
 #include "app/languagemanager.h"
 #include "app/thememanager.h"
+#include "devices/keyboardservice.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "platform/console.h"
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/quitsignals.h"
 #include "platform/linux/singleinstance.h"
+#include "platform/linux/tapchain.h"
 #include "platform/mainqueue.h"
+#include "platform/notificationcenter.h"
 #include "platform/platform.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
@@ -70,6 +73,23 @@ int runSimulated()
     return 0;
 }
 
+// On Linux the remapping tap rewrites keys by grabbing its keyboard: each time the remapping
+// service starts its tap, the chain learns which keyboard and which table.
+void connectRemapping(TapChain &chain)
+{
+    Platform::current().notificationCenter().addObserver(
+        kKeyboardServiceMonitoringStartedNotification, [&chain](const QVariantMap &) {
+            const KeyboardService &service = KeyboardService::shared(); // it has just posted this
+            if (!service.activeDeviceId() || !service.eventTap())
+                return;
+            QHash<quint16, quint16> keys;
+            const auto table = service.deviceMappings().value(*service.activeDeviceId());
+            for (auto it = table.cbegin(); it != table.cend(); ++it)
+                keys.insert(it.key(), it.value());
+            chain.setRewrite(TapChainRewrite{service.eventTap(), *service.activeDeviceId(), keys});
+        });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -105,6 +125,7 @@ int main(int argc, char *argv[])
 
     Platform::install(std::make_unique<LinuxPlatform>(headless ? LinuxPlatform::Alerts::console
                                                                : LinuxPlatform::Alerts::windows));
+    connectRemapping(static_cast<TapChain &>(Platform::current().eventTaps()));
     startServices();
     const int code = app.exec();
     Platform::uninstall();

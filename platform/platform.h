@@ -17,6 +17,8 @@ class Workspace;
 class Power;
 class Audio;
 class KeyMonitors;
+class Hid;
+class Bluetooth;
 
 // Every desktop service the system uses, one object each. A backend (platform/linux, platform/sim)
 // fills all of them in one place; nothing else reaches the operating system.
@@ -40,6 +42,8 @@ public:
     [[nodiscard]] Power &power() const { return *m_power; }
     [[nodiscard]] Audio &audio() const { return *m_audio; }
     [[nodiscard]] KeyMonitors &keyMonitors() const { return *m_keyMonitors; }
+    [[nodiscard]] Hid &hid() const { return *m_hid; }
+    [[nodiscard]] Bluetooth &bluetooth() const { return *m_bluetooth; }
 
     // The platform in use. Installing one first destroys every shared service, so services
     // never outlive the platform they were made with.
@@ -66,6 +70,9 @@ protected:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<Power> m_power;
     std::unique_ptr<Audio> m_audio;
+    // After the queue, so they go before it: both backends schedule work on the main queue.
+    std::unique_ptr<Hid> m_hid;
+    std::unique_ptr<Bluetooth> m_bluetooth;
     // Next to last, so it goes before the others: a key-posting backend may use the power and
     // audio services.
     std::unique_ptr<EventTaps> m_eventTaps;

@@ -15,6 +15,8 @@ GOALS = [
      "BM_KeyDown10000Shortcuts", "BM_KeyDown10Shortcuts", 2.0),
     ("one key event through the engine vs an input_event through a pipe",
      "BM_KeyEventThroughEngine", "BM_InputEventThroughPipe", 0.1),
+    ("remapping forwarder vs bare pass-through of the same events",
+     "BM_Forwarder/real_time", "BM_BarePassThrough/real_time", 1.5),
 ]
 
 
@@ -22,6 +24,7 @@ GOALS = [
 COUNTER_GOALS = [
     ("reads per batch of queued key events", "BM_TapChainReadBatch/64", "reads_per_batch", 1),
     ("writes per posted key event", "BM_PostKeyEvent", "writes_per_key_event", 1),
+    ("writes per forwarded frame", "BM_Forwarder/real_time", "writes_per_frame", 1),
     ("wakeups of the idle program over 10 s", "BM_IdleProgram/iterations:1", "idle_wakeups_10s", 0),
     ("resident memory with 100 shortcuts vs an empty Qt application", "BM_IdleProgram/iterations:1",
      "rss_ratio", 1.25),

@@ -138,7 +138,8 @@ QList<InputDeviceInfo> parse(QByteArrayView text)
 
 bool isOwnKeyboard(const InputDeviceInfo &device)
 {
-    if (device.name == kOwnKeyboardName || (!device.phys.isEmpty() && device.phys == kOwnKeyboardPhys))
+    if (device.name == kOwnKeyboardName
+        || (!device.phys.isEmpty() && (device.phys == kOwnKeyboardPhys || device.phys == kOwnMirrorPhys)))
         return true;
     return device.bus == kOwnKeyboardBus && device.vendor == kOwnKeyboardVendor
         && device.product == kOwnKeyboardProduct;
@@ -167,6 +168,24 @@ QList<int> keyboardNodes(QByteArrayView text)
     QList<int> nodes;
     for (const InputDeviceInfo &device : parse(text)) {
         if (device.isKeyboard() && !isOwnKeyboard(device) && !nodes.contains(device.eventNode))
+            nodes.append(device.eventNode);
+    }
+    return nodes;
+}
+
+QList<int> deviceNodes(QByteArrayView text, const QString &deviceId)
+{
+    QString uniq;
+    if (deviceId.startsWith(QLatin1String("hid_")))
+        uniq = deviceId.mid(4);
+    else if (deviceId.startsWith(QLatin1String("bt_")))
+        uniq = deviceId.mid(3);
+    QList<int> nodes;
+    if (uniq.isEmpty())
+        return nodes;
+    for (const InputDeviceInfo &device : parse(text)) {
+        if (device.isKeyboard() && !isOwnKeyboard(device) && device.uniq.compare(uniq, Qt::CaseInsensitive) == 0
+            && !nodes.contains(device.eventNode))
             nodes.append(device.eventNode);
     }
     return nodes;

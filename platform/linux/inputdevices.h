@@ -46,6 +46,8 @@ inline const QString kUinputPath = QStringLiteral("/dev/uinput");
 // Our own keyboard: what it is created with and recognised by.
 inline const QString kOwnKeyboardName = QStringLiteral("Tarnello virtual keyboard");
 inline const QString kOwnKeyboardPhys = QStringLiteral("tarnello/virtual-keyboard");
+// The mirrors of grabbed keyboards keep the keyboard's ids; their phys tells them apart.
+inline const QString kOwnMirrorPhys = QStringLiteral("tarnello/remapped-keyboard");
 inline constexpr quint16 kOwnKeyboardBus = 0x06; // BUS_VIRTUAL
 inline constexpr quint16 kOwnKeyboardVendor = 0x7461;
 inline constexpr quint16 kOwnKeyboardProduct = 0x726e;
@@ -58,6 +60,9 @@ inline constexpr quint16 kOwnKeyboardProduct = 0x726e;
 [[nodiscard]] QList<int> keyboardNodes(QByteArrayView text);
 // The same from a devices file; empty when the file cannot be read.
 [[nodiscard]] QList<int> readKeyboardNodes(const QString &devicesFile);
+// The event nodes of the keyboards that `deviceId` names: "hid_<serial>" or "bt_<address>",
+// matched against each keyboard's Uniq without regard to case.
+[[nodiscard]] QList<int> deviceNodes(QByteArrayView text, const QString &deviceId);
 [[nodiscard]] QString nodePath(const QString &inputDir, int eventNode);
 // Whether this process may read at least one keyboard's event node.
 [[nodiscard]] bool anyKeyboardReadable(const QString &devicesFile, const QString &inputDir);

@@ -7,6 +7,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/power.h"
 #include "platform/resources.h"
+#include "platform/linux/bluezbluetooth.h"
 #include "platform/linux/dbuspower.h"
 #include "platform/linux/evdevkeymap.h"
 #include "platform/linux/gioworkspace.h"
@@ -15,6 +16,7 @@
 #include "platform/linux/portalappearance.h"
 #include "platform/linux/pluginaudio.h"
 #include "platform/linux/pluginalerts.h"
+#include "platform/linux/prochid.h"
 #include "platform/linux/qtkeymonitors.h"
 #include "platform/linux/qtmainqueue.h"
 #include "platform/linux/tapchain.h"
@@ -65,6 +67,8 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     m_workspace = std::make_unique<GioWorkspace>(*m_console, *m_resources);
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
     m_audio = std::make_unique<PluginAudio>(*m_console);
+    m_hid = std::make_unique<ProcHid>(inputPaths.devicesFile, inputPaths.inputDir);
+    m_bluetooth = std::make_unique<BluezBluetooth>(QDBusConnection::systemBus(), *m_mainQueue);
     // Made last and destroyed first: the lock gesture goes to the power service.
     m_eventTaps = std::make_unique<TapChain>(*m_console, *m_accessibilityTrust,
                                              [power = m_power.get()] { power->lockScreen(); }, inputPaths);

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QSocketNotifier;
@@ -36,6 +37,13 @@ public:
     void readAvailable();
     // Closes the node; safe from inside the reader's own key handler.
     void close();
+    // While another reads the node (the forwarder of a grabbed keyboard), the reader stops
+    // reading and takes that reader's events through feed() instead.
+    void setHandedOver(bool handedOver);
+    [[nodiscard]] bool isHandedOver() const { return m_handedOver; }
+    void feed(std::span<const input_event> events);
+    // Whether any key, a modifier included, is down on this keyboard.
+    [[nodiscard]] bool anyKeyHeld() const { return m_down.any(); }
 
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     [[nodiscard]] int fd() const { return m_fd; }
@@ -64,5 +72,6 @@ private:
     quint64 m_modifierFlags = 0;
     bool m_capsLock = false;
     bool m_dropping = false;
+    bool m_handedOver = false;
     quint64 m_reads = 0;
 };

@@ -1,6 +1,7 @@
 # taps backend: the evdev tap chain, our uinput keyboard and the input permission
 target_sources(tarnello_platform_linux PRIVATE
     evdevkeymap.h evdevkeymap.cpp
+    forwarder.h forwarder.cpp forwardermirror.cpp
     inputdevices.h inputdevices.cpp
     inputdeviceswatch.h inputdeviceswatch.cpp
     inputtrust.h inputtrust.cpp

@@ -58,6 +58,19 @@ void SimEventTaps::type(quint16 keyCode, quint64 flags)
     inject(KeyEvent{KeyEvent::Type::keyUp, keyCode, flags});
 }
 
+void SimEventTaps::disableTap(TapId tap, KeyEvent::Type notice)
+{
+    const auto it = std::find_if(m_taps.begin(), m_taps.end(), [tap](const Tap &t) { return t.id == tap; });
+    if (it == m_taps.end())
+        return;
+    it->enabled = false;
+    const Callback callback = it->callback;
+    KeyEvent event;
+    event.type = notice;
+    event.timestamp = m_queue.now();
+    callback(notice, event);
+}
+
 void SimEventTaps::postEvent(const KeyEvent &event)
 {
     KeyEvent posted = event;

@@ -32,6 +32,8 @@ public:
     std::optional<KeyEvent> inject(const KeyEvent &event);
     // Sends a key-down then a key-up of the same key.
     void type(quint16 keyCode, quint64 flags = 0);
+    // The system switches a tap off: it is disabled and its callback gets the notice.
+    void disableTap(TapId tap, KeyEvent::Type notice);
 
     void setCanCreateTaps(bool can) { m_canCreate = can; }
     [[nodiscard]] const QList<KeyEvent> &posted() const { return m_posted; }

@@ -2,7 +2,9 @@
 
 #include "platform/notificationcenter.h"
 #include "platform/resources.h"
+#include "platform/sim/simbluetooth.h"
 #include "platform/sim/simdesktop.h"
+#include "platform/sim/simhid.h"
 #include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simuserdefaults.h"
@@ -54,6 +56,8 @@ SimPlatform::SimPlatform()
     m_power = std::make_unique<SimPower>();
     m_audio = std::make_unique<SimAudio>();
     m_keyMonitors = std::make_unique<SimKeyMonitors>();
+    m_hid = std::make_unique<SimHid>();
+    m_bluetooth = std::make_unique<SimBluetooth>(static_cast<SimMainQueue &>(*m_mainQueue));
     // A fixed, ordinary afternoon, so tests never depend on the real date.
     static_cast<SimClock &>(*m_clock).setNow(QDateTime(QDate(2026, 3, 10), QTime(15, 0), Qt::UTC));
 }
@@ -129,4 +133,14 @@ SimAudio &SimPlatform::simAudio() const
 SimKeyMonitors &SimPlatform::simKeyMonitors() const
 {
     return static_cast<SimKeyMonitors &>(*m_keyMonitors);
+}
+
+SimHid &SimPlatform::simHid() const
+{
+    return static_cast<SimHid &>(*m_hid);
+}
+
+SimBluetooth &SimPlatform::simBluetooth() const
+{
+    return static_cast<SimBluetooth &>(*m_bluetooth);
 }

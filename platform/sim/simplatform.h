@@ -17,6 +17,8 @@ class SimWorkspace;
 class SimPower;
 class SimAudio;
 class SimKeyMonitors;
+class SimHid;
+class SimBluetooth;
 
 // Wall clock and monotonic clock that move with the simulated main queue's virtual time.
 class SimClock : public Clock
@@ -95,4 +97,6 @@ public:
     [[nodiscard]] SimPower &simPower() const;
     [[nodiscard]] SimAudio &simAudio() const;
     [[nodiscard]] SimKeyMonitors &simKeyMonitors() const;
+    [[nodiscard]] SimHid &simHid() const;
+    [[nodiscard]] SimBluetooth &simBluetooth() const;
 };

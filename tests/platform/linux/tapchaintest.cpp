@@ -1,5 +1,6 @@
 #include "platform/linux/tapchain.h"
 #include "platform/linux/evdevkeymap.h"
+#include "platform/linux/forwarder.h"
 #include "platform/linux/tapchaincodec.h"
 #include "platform/sim/simdesktop.h"
 #include "platform/sim/simplatform.h"
@@ -118,6 +119,83 @@ int inotifyDescriptors()
     return count;
 }
 
+// A rewrite of keyboard 7 (Uniq a4:83:e7:65:43:21) with pipes for its grab and its mirror.
+struct RewriteRig
+{
+    explicit RewriteRig(Rig &rig) : rig(rig)
+    {
+        QCOMPARE(pipe2(mirror, O_NONBLOCK | O_CLOEXEC), 0);
+        rig.chain->setRewriteHooks(TapChainRewriteHooks{
+            [this](int, bool grab) {
+                grabs.append(grab);
+                return grab ? grabResult : 0;
+            },
+            [this](int, const std::vector<quint16> &) -> std::unique_ptr<ForwarderOutput> {
+                return std::make_unique<FdForwarderOutput>(mirror[1]);
+            }});
+        // Made last: the head of the chain, after `later`, as the remapping tap is.
+        later = rig.recordingTap(laterSeen);
+        tap = rig.chain->createTap(kKeyMask, [this](KeyEvent::Type type, const KeyEvent &event) {
+            if (type != KeyEvent::Type::keyDown && type != KeyEvent::Type::keyUp)
+                notices.append(type);
+            else
+                seen.append(event);
+            KeyEvent out = event;
+            if (event.keyCode == 0)
+                out.keyCode = 11;
+            return std::optional(out);
+        });
+        rig.chain->enableTap(tap, true);
+    }
+    ~RewriteRig()
+    {
+        // The chain's taps and hooks point here.
+        rig.chain.reset();
+        ::close(mirror[0]);
+        ::close(mirror[1]);
+    }
+    void start(const QString &deviceId = QStringLiteral("bt_A4:83:E7:65:43:21"))
+    {
+        // A to B, and Shift to A, which must change nothing.
+        rig.chain->setRewrite(TapChainRewrite{tap, deviceId, {{0, 11}, {56, 0}}});
+    }
+    // What reached the mirror so far, each write as one string of "code:value" items.
+    QStringList frames()
+    {
+        char bytes[4096];
+        ssize_t n;
+        while ((n = ::read(mirror[0], bytes, sizeof bytes)) > 0)
+            pending.append(bytes, n);
+        std::vector<input_event> events;
+        pending.remove(0, qsizetype(InputEventCodec::decode({pending.constData(), std::size_t(pending.size())}, events)));
+        QStringList items;
+        for (const input_event &event : events) {
+            if (event.type == EV_SYN) {
+                out.append(items.join(u' '));
+                items.clear();
+            } else {
+                items.append(QString::number(event.code) + u':' + QString::number(event.value));
+            }
+        }
+        return out;
+    }
+
+    Rig &rig;
+    int mirror[2] = {-1, -1};
+    int grabResult = 0;
+    QList<bool> grabs;
+    QList<KeyEvent> seen, laterSeen;
+    QList<KeyEvent::Type> notices;
+    EventTaps::TapId tap = 0, later = 0;
+    QByteArray pending;
+    QStringList out;
+};
+
+QString keyItem(quint16 code, int value)
+{
+    return QString::number(code) + u':' + QString::number(value);
+}
+
 } // namespace
 
 class TapChainTest : public QObject
@@ -138,6 +216,11 @@ private slots:
     void refusesTapsWithoutPermission_data();
     void refusesTapsWithoutPermission();
     void postedGestures();
+    void rewritesTheActiveKeyboardOnly();
+    void grabWaitsUntilNoKeyIsHeld();
+    void leavingLetsGoOfHeldKeys_data();
+    void leavingLetsGoOfHeldKeys();
+    void grabRefused();
 };
 
 void TapChainTest::keyDownRepeatUp()
@@ -449,6 +532,122 @@ void TapChainTest::postedGestures()
     chain.postEvent(desktop);
     QCOMPARE(rig.console.lines().size(), 1);
     QCOMPARE(rig.locks, 1);
+}
+
+void TapChainTest::rewritesTheActiveKeyboardOnly()
+{
+    Rig rig;
+    RewriteRig rewrite(rig);
+    rewrite.start(QStringLiteral("bt_a4:83:e7:65:43:21"));
+    QTRY_COMPARE(rig.chain->grabbedNodes(), QList<int>({7}));
+    QCOMPARE(rewrite.grabs, QList<bool>({true}));
+
+    rig.send(7,
+        {key(KEY_LEFTSHIFT, 1), report(), key(KEY_A, 1), report(), key(KEY_A, 2), report(), key(KEY_A, 0),
+            report(), key(KEY_LEFTSHIFT, 0), report(), key(KEY_C, 1), report()});
+    // Each frame in one write, A as B, Shift untouched although the table names it.
+    const QStringList expected{keyItem(KEY_LEFTSHIFT, 1), keyItem(KEY_B, 1), keyItem(KEY_B, 2), keyItem(KEY_B, 0),
+        keyItem(KEY_LEFTSHIFT, 0), keyItem(KEY_C, 1)};
+    QTRY_COMPARE(rewrite.frames(), expected);
+
+    // The taps see the keys afterwards: the rewriting tap the incoming A with Shift and the
+    // repeat mark, the tap after it the replacement.
+    QTRY_COMPARE(rewrite.seen.size(), 4);
+    QCOMPARE(rewrite.seen[1].keyCode, quint16(0));
+    QCOMPARE(rewrite.seen[1].flags, KeyEvent::kFlagShift);
+    QVERIFY(rewrite.seen[1].autorepeat);
+    QCOMPARE(rewrite.laterSeen[1].keyCode, quint16(11));
+
+    // Another keyboard: not grabbed, not shown to the rewriting tap, not changed for later taps.
+    rig.press(3, KEY_A);
+    QTRY_COMPARE(rewrite.laterSeen.size(), 5);
+    QCOMPARE(rewrite.laterSeen.last().keyCode, quint16(0));
+    QCOMPARE(rewrite.laterSeen.last().sourceStateId, qint64(4));
+    QCOMPARE(rewrite.seen.size(), 4);
+    QCOMPARE(rewrite.frames().size(), expected.size());
+}
+
+void TapChainTest::grabWaitsUntilNoKeyIsHeld()
+{
+    Rig rig;
+    RewriteRig rewrite(rig);
+    rig.press(7, KEY_LEFTCTRL);
+    rig.press(7, KEY_A);
+    QTRY_COMPARE(rewrite.seen.size(), 1);
+    rewrite.start();
+    QTest::qWait(20);
+    QVERIFY(rewrite.grabs.isEmpty());
+
+    rig.press(7, KEY_A, 0);
+    QTest::qWait(20);
+    QVERIFY(rewrite.grabs.isEmpty()); // Control is still down
+    rig.press(7, KEY_LEFTCTRL, 0);
+    QTRY_COMPARE(rig.chain->grabbedNodes(), QList<int>({7}));
+    // The releases reached the desktop from the keyboard itself; only later keys go through
+    // the mirror.
+    rig.press(7, KEY_A);
+    QTRY_COMPARE(rewrite.frames(), QStringList{keyItem(KEY_B, 1)});
+}
+
+void TapChainTest::leavingLetsGoOfHeldKeys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("tapSwitchedOff");
+    QTest::newRow("unplugged") << QStringLiteral("unplug") << true;
+    QTest::newRow("rewrite ended") << QStringLiteral("end") << false;
+    QTest::newRow("tap removed") << QStringLiteral("invalidate") << false;
+    QTest::newRow("quit") << QStringLiteral("quit") << false;
+}
+
+void TapChainTest::leavingLetsGoOfHeldKeys()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, tapSwitchedOff);
+    Rig rig;
+    RewriteRig rewrite(rig);
+    rewrite.start();
+    QTRY_COMPARE(rig.chain->grabbedNodes(), QList<int>({7}));
+    rig.send(7, {key(KEY_LEFTSHIFT, 1), report(), key(KEY_A, 1), report(), key(KEY_X, 1), report()});
+    QTRY_COMPARE(rewrite.frames().size(), 3);
+
+    if (how == QLatin1String("unplug"))
+        rig.unplug(7);
+    else if (how == QLatin1String("end"))
+        rig.chain->setRewrite(std::nullopt);
+    else if (how == QLatin1String("invalidate"))
+        rig.chain->invalidateTap(rewrite.tap);
+    else
+        rig.chain.reset();
+
+    // Every key down on the mirror goes up together, in one frame, whatever it went down as.
+    QTRY_COMPARE(rewrite.frames().size(), 4);
+    QStringList released = rewrite.frames().last().split(u' ');
+    released.sort();
+    QStringList expected{keyItem(KEY_X, 0), keyItem(KEY_LEFTSHIFT, 0), keyItem(KEY_B, 0)};
+    expected.sort();
+    QCOMPARE(released, expected);
+    QCOMPARE(rewrite.grabs, QList<bool>({true, false}));
+    if (tapSwitchedOff)
+        QTRY_COMPARE(rewrite.notices, QList<KeyEvent::Type>({KeyEvent::Type::tapDisabledByUserInput}));
+    if (rig.chain) {
+        QTRY_VERIFY(rig.chain->grabbedNodes().isEmpty());
+        QCOMPARE(rewrite.notices.isEmpty(), !tapSwitchedOff);
+    }
+}
+
+void TapChainTest::grabRefused()
+{
+    Rig rig;
+    RewriteRig rewrite(rig);
+    rewrite.grabResult = -EBUSY;
+    rewrite.start();
+    QTRY_COMPARE(rewrite.notices, QList<KeyEvent::Type>({KeyEvent::Type::tapDisabledByUserInput}));
+    QVERIFY(rig.chain->grabbedNodes().isEmpty());
+    QCOMPARE(rig.console.lines().size(), 1);
+    // The switched-off tap sees nothing more; the others go on.
+    rig.press(7, KEY_A);
+    QTRY_COMPARE(rewrite.laterSeen.size(), 1);
+    QVERIFY(rewrite.seen.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TapChainTest)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/hid.h"
+#include "platform/linux/inputdevices.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
+
+// The kernel's keyboards as HID devices: their properties from the input device list, their
+// values from their event nodes. A device's ref is its event node number plus one.
+class ProcHid : public Hid
+{
+public:
+    ProcHid(QString devicesFile, QString inputDir);
+    ~ProcHid() override;
+
+    bool createManager() override { return true; }
+    int open() override;
+    void close() override;
+    [[nodiscard]] std::optional<QList<Device>> copyDevices() const override;
+    void registerInputValueCallback(DeviceRef device, ValueCallback callback) override;
+
+    // What a listed keyboard reports: Product from its name, Transport from its bus,
+    // SerialNumber from a non-empty Uniq, and the keyboard usage.
+    [[nodiscard]] static QVariantMap properties(const InputDeviceInfo &device);
+    // The transport names of the buses keyboards come on; empty for others.
+    [[nodiscard]] static QString transportName(quint16 bus);
+
+private:
+    struct Reader;
+    void readNode(DeviceRef device);
+
+    QString m_devicesFile;
+    QString m_inputDir;
+    std::map<DeviceRef, std::unique_ptr<Reader>> m_readers;
+};
