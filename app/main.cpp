@@ -3,6 +3,7 @@
 #include "app/languagemanager.h"
 #include "app/thememanager.h"
 #include "devices/keyboardservice.h"
+#include "devices/keyboardviewmodel.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "platform/console.h"
@@ -56,8 +57,14 @@ void startServices()
         QStringLiteral("Tarnello ") % QCoreApplication::applicationVersion() % QStringLiteral(": ")
         % QString::number(shortcuts.shortcuts().size()) % QStringLiteral(" shortcuts stored; interface language ")
         % LanguageManager::resolvedLanguageCode() % QStringLiteral("."));
-    // Monitoring starts once the loop runs, so the permission alert can be shown modally.
-    Platform::current().mainQueue().async([] { ShortcutService::shared().startMonitoring(); });
+}
+
+// The device state behind the window: it turns monitoring on, asks for the input permission,
+// refreshes the keyboard list and takes up the stored selection. It lives as long as the window
+// would, and goes before the platform.
+std::unique_ptr<KeyboardViewModel> makeKeyboardViewModel()
+{
+    return std::make_unique<KeyboardViewModel>();
 }
 
 // Runs on the simulated platform: no keyboard, no desktop; drains the queue and prints what the
@@ -66,7 +73,9 @@ int runSimulated()
 {
     auto &sim = static_cast<SimPlatform &>(Platform::current());
     startServices();
+    auto keyboards = makeKeyboardViewModel();
     sim.simQueue().runUntilIdle();
+    keyboards.reset();
     for (const QString &line : sim.simConsole().lines())
         std::printf("%s\n", qPrintable(line));
     Platform::uninstall();
@@ -127,7 +136,9 @@ int main(int argc, char *argv[])
                                                                : LinuxPlatform::Alerts::windows));
     connectRemapping(static_cast<TapChain &>(Platform::current().eventTaps()));
     startServices();
+    auto keyboards = makeKeyboardViewModel();
     const int code = app.exec();
+    keyboards.reset();
     Platform::uninstall();
     return code;
 }
