@@ -75,6 +75,10 @@ MainQueue::Task KeyboardDeviceService::whileAlive(std::function<void(KeyboardDev
 void KeyboardDeviceService::startMonitoring(const QString &deviceId)
 {
     say(kPrefix % QStringLiteral("开始监控设备: ") % deviceId);
+    if (!m_monitoringAllowed) {
+        say(kPrefix % QStringLiteral("监控已关闭，不监控设备: ") % deviceId);
+        return;
+    }
     if (m_monitoringDeviceID) {
         if (*m_monitoringDeviceID == deviceId && m_isMonitoring) {
             say(kPrefix % QStringLiteral("已经在监控设备: ") % deviceId);
@@ -105,7 +109,7 @@ void KeyboardDeviceService::retry(const QString &deviceId)
 {
     // Another keyboard was chosen meanwhile, or this one was stopped or already attached:
     // attaching now would watch a keyboard nobody wants, or register the callback twice.
-    if (m_monitoringDeviceID != deviceId || m_isMonitoring)
+    if (m_monitoringDeviceID != deviceId || m_isMonitoring || !m_monitoringAllowed)
         return;
     if (const auto device = HIDDeviceManager::shared().deviceForId(deviceId)) {
         say(kPrefix % QStringLiteral("刷新后成功获取设备"));

@@ -34,6 +34,11 @@ public:
     void handleDeviceConnected(const QVariantMap &userInfo);
     void handleDeviceDisconnected(const QVariantMap &userInfo);
 
+    // The monitoring switch: while it is off, no keyboard is watched, whoever asks (the start-up
+    // watch of the stored keyboard, a reconnect, a pending retry).
+    void setMonitoringAllowed(bool allowed) { m_monitoringAllowed = allowed; }
+    [[nodiscard]] bool isMonitoringAllowed() const { return m_monitoringAllowed; }
+
     [[nodiscard]] const std::optional<QString> &monitoringDeviceID() const { return m_monitoringDeviceID; }
     [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
 
@@ -49,6 +54,7 @@ private:
 
     std::optional<QString> m_monitoringDeviceID;
     bool m_isMonitoring = false;
+    bool m_monitoringAllowed = true;
     // The device the callback is registered on, so that a stop removes it even when the
     // keyboard can no longer be looked up.
     Hid::DeviceRef m_attachedDevice = 0;

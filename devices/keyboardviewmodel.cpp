@@ -247,10 +247,6 @@ void KeyboardViewModel::setupObservers()
     m_notificationObservers.append(center.addObserver(
         kKeyboardStateChangedNotification, [this](const QVariantMap &info) { handleKeyEvent(info); }, this));
     say(QStringLiteral("已设置 ") % QString::number(m_notificationObservers.size()) % QStringLiteral(" 个通知观察者"));
-    if (!m_watchGuard) {
-        m_watchGuard = center.addObserver(
-            kKeyboardMonitoringStartedNotification, [this](const QVariantMap &info) { handleWatchStarted(info); }, this);
-    }
 }
 
 void KeyboardViewModel::removeObservers()

@@ -135,7 +135,6 @@ private:
     void handleDeviceConnected(const QVariantMap &userInfo);
     void handleDeviceDisconnected(const QVariantMap &userInfo);
     void handleKeyEvent(const QVariantMap &userInfo);
-    void handleWatchStarted(const QVariantMap &userInfo);
     void setupObservers();
     void removeObservers();
     void startRefreshTimer();
@@ -170,8 +169,5 @@ private:
     // one: the keyboard may simply not be listed yet.
     bool m_firstListApplied = false;
     std::optional<QString> m_pendingRestoreId;
-    // Stops a watch that starts by itself while the switch is off; not one of the three
-    // observers of the device state.
-    NotificationCenter::Token m_watchGuard = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

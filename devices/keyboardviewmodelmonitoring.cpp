@@ -32,6 +32,8 @@ bool isTrusted(bool prompt)
 void KeyboardViewModel::isEnabledDidSet()
 {
     say(QStringLiteral("监控状态改变: ") % (m_isEnabled ? QStringLiteral("true") : QStringLiteral("false")));
+    // The switch is the user's word: with it off, nothing starts a keyboard watch behind it.
+    m_deviceService.setMonitoringAllowed(m_isEnabled);
     if (m_isEnabled) {
         queue().async(whileAlive([](KeyboardViewModel &self) { self.startMonitoring(); }));
     } else {
@@ -96,19 +98,6 @@ void KeyboardViewModel::stopAllServices()
         if (const std::optional<QString> watched = m_deviceService.monitoringDeviceID(); watched && watched != m_selectedDeviceId)
             m_deviceService.stopMonitoring(*watched);
     }
-}
-
-void KeyboardViewModel::handleWatchStarted(const QVariantMap &userInfo)
-{
-    if (m_isEnabled)
-        return;
-    // The device service attaches by itself to a keyboard that reconnects and to the stored
-    // one at launch; with the switch off that watch, and the taps it started, end at once.
-    const QVariant id = userInfo.value(QStringLiteral("deviceId"));
-    if (id.typeId() != QMetaType::QString)
-        return;
-    say(QStringLiteral("监控已禁用，停止设备监控: ") % id.toString());
-    m_deviceService.stopMonitoring(id.toString());
 }
 
 void KeyboardViewModel::checkAccessibility()

@@ -235,8 +235,11 @@ private slots:
         QVERIFY(!KeyboardService::shared().isMonitoring());
         QCOMPARE(m_sim->userDefaults().boolean(kKeyboardMonitoringEnabledDefaultsKey), false);
 
+        // Not even for a moment: no watch starts at all while the switch is off.
+        Posts started(m_sim->notificationCenter(), kKeyboardMonitoringStartedNotification);
         replug();
         advance(*m_sim, 2.0);
+        QCOMPARE(started.count(), 0);
         QVERIFY(!ShortcutService::shared().isMonitoring());
         QVERIFY(!KeyboardDeviceService::shared().isMonitoring());
         QVERIFY(!KeyboardService::shared().isMonitoring());
