@@ -2,6 +2,7 @@
 
 #include "platform/bluetooth.h"
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
 #include "platform/sharedinstances.h"
@@ -13,15 +14,12 @@
 
 #include <limits>
 
+using ConsoleLines::say;
+
 namespace {
 
 const QString kSerialQueueLabel = QStringLiteral("org.tarnello.Tarnello.hidmanager.serial");
 constexpr double kRescanInterval = 60.0;
-
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
 
 MainQueue &mainQueue()
 {
@@ -211,10 +209,7 @@ HIDDeviceManager &HIDDeviceManager::shared()
 
 MainQueue::Task HIDDeviceManager::whileAlive(std::function<void(HIDDeviceManager &)> task)
 {
-    return [alive = std::weak_ptr<bool>(m_alive), this, task = std::move(task)] {
-        if (alive.lock())
-            task(*this);
-    };
+    return ::whileAlive(*this, m_alive, std::move(task));
 }
 
 bool HIDDeviceManager::isActivelyScanning() const

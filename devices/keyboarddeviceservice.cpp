@@ -5,6 +5,7 @@
 #include "engine/keyrecorder.h"
 #include "engine/shortcutservice.h"
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
 #include "platform/sharedinstances.h"
@@ -12,27 +13,16 @@
 
 #include <QStringBuilder>
 
+using ConsoleLines::say;
+
 namespace {
 
 const QString kPrefix = QStringLiteral("KeyboardDeviceService - ");
 constexpr quint32 kKeyboardUsagePage = 7;
 
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
-
 NotificationCenter &center()
 {
     return Platform::current().notificationCenter();
-}
-
-std::optional<QString> idOf(const QVariantMap &userInfo)
-{
-    const QVariant id = userInfo.value(QStringLiteral("id"));
-    if (id.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return id.toString();
 }
 
 } // namespace
@@ -66,10 +56,7 @@ KeyboardDeviceService &KeyboardDeviceService::shared()
 
 MainQueue::Task KeyboardDeviceService::whileAlive(std::function<void(KeyboardDeviceService &)> task)
 {
-    return [alive = std::weak_ptr<bool>(m_alive), this, task = std::move(task)] {
-        if (alive.lock())
-            task(*this);
-    };
+    return ::whileAlive(*this, m_alive, std::move(task));
 }
 
 void KeyboardDeviceService::startMonitoring(const QString &deviceId)
@@ -174,7 +161,7 @@ void KeyboardDeviceService::handleKeyValue(const Hid::Value &value)
 
 void KeyboardDeviceService::handleDeviceConnected(const QVariantMap &userInfo)
 {
-    const std::optional<QString> id = idOf(userInfo);
+    const std::optional<QString> id = NotificationCenter::string(userInfo, QStringLiteral("id"));
     if (!id)
         return;
     say(kPrefix % QStringLiteral("设备已连接: ") % *id);
@@ -190,7 +177,7 @@ void KeyboardDeviceService::handleDeviceConnected(const QVariantMap &userInfo)
 
 void KeyboardDeviceService::handleDeviceDisconnected(const QVariantMap &userInfo)
 {
-    const std::optional<QString> id = idOf(userInfo);
+    const std::optional<QString> id = NotificationCenter::string(userInfo, QStringLiteral("id"));
     if (!id)
         return;
     say(kPrefix % QStringLiteral("设备已断开: ") % *id);

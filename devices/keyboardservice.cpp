@@ -2,6 +2,7 @@
 
 #include "platform/alerts.h"
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
@@ -11,26 +12,14 @@
 
 #include <QStringBuilder>
 
+using ConsoleLines::say;
+using ConsoleLines::sayKeys;
+
 namespace {
 
 const QString kKeyboardMonitoringStarted = QStringLiteral("KeyboardMonitoringStarted");
 const QString kKeyboardMonitoringStopped = QStringLiteral("KeyboardMonitoringStopped");
 const QString kKeyboardDeviceChanged = QStringLiteral("KeyboardDeviceChanged");
-
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
-
-// Lines that carry key codes go out only with key logging on; made only then, so typing costs
-// nothing for lines nobody reads. Makers return QString, never a builder expression.
-template<class Make>
-void sayKeys(Make make)
-{
-    Console &console = Platform::current().console();
-    if (console.keyLogging())
-        console.writeLine(make());
-}
 
 QVariant idOrNull(const std::optional<QString> &id)
 {
@@ -284,11 +273,11 @@ void KeyboardService::setActiveDevice(const std::optional<QString> &deviceId)
 
 void KeyboardService::handleKeyboardMonitoringStarted(const QVariantMap &userInfo)
 {
-    const QVariant id = userInfo.value(QStringLiteral("deviceId"));
-    if (id.typeId() != QMetaType::QString)
+    const std::optional<QString> id = NotificationCenter::string(userInfo, QStringLiteral("deviceId"));
+    if (!id)
         return;
-    say(QStringLiteral("KeyboardService - 收到键盘监控启动通知，设备ID: ") % id.toString());
-    setActiveDevice(id.toString());
+    say(QStringLiteral("KeyboardService - 收到键盘监控启动通知，设备ID: ") % *id);
+    setActiveDevice(*id);
     startEventTap();
 }
 

@@ -7,9 +7,9 @@
 #include "app/themecolors.h"
 #include "devices/keyboarddeviceservice.h"
 #include "devices/keyboardservice.h"
-#include "engine/consolelines.h"
 #include "engine/shortcutservice.h"
 #include "platform/clock.h"
+#include "platform/consolelines.h"
 #include "platform/platform.h"
 #include "platform/userdefaults.h"
 
@@ -24,14 +24,6 @@ namespace {
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-std::optional<QString> stringId(const QVariantMap &userInfo)
-{
-    const QVariant id = userInfo.value(QStringLiteral("id"));
-    if (id.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return id.toString();
 }
 
 UserDefaults &store()
@@ -70,10 +62,7 @@ KeyboardViewModel::~KeyboardViewModel()
 
 MainQueue::Task KeyboardViewModel::whileAlive(std::function<void(KeyboardViewModel &)> task)
 {
-    return [alive = std::weak_ptr<bool>(m_alive), this, task = std::move(task)] {
-        if (alive.lock())
-            task(*this);
-    };
+    return ::whileAlive(*this, m_alive, std::move(task));
 }
 
 std::optional<KeyboardViewModel::ConnectionState> KeyboardViewModel::connectionStateFromRaw(int raw)
@@ -462,7 +451,7 @@ void KeyboardViewModel::syncState()
 
 void KeyboardViewModel::handleDeviceConnected(const QVariantMap &userInfo)
 {
-    const std::optional<QString> id = stringId(userInfo);
+    const std::optional<QString> id = NotificationCenter::string(userInfo, QStringLiteral("id"));
     if (!id)
         return;
     refreshDeviceList();
@@ -474,7 +463,7 @@ void KeyboardViewModel::handleDeviceConnected(const QVariantMap &userInfo)
 void KeyboardViewModel::handleDeviceDisconnected(const QVariantMap &userInfo)
 {
     say(QStringLiteral("KeyboardViewModel - 设备断开连接"));
-    const std::optional<QString> id = stringId(userInfo);
+    const std::optional<QString> id = NotificationCenter::string(userInfo, QStringLiteral("id"));
     if (!id)
         return;
     say(QStringLiteral("设备断开连接: ") % *id);

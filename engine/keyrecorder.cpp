@@ -1,9 +1,9 @@
 #include "engine/keyrecorder.h"
 
-#include "engine/consolelines.h"
 #include "engine/keynames.h"
 #include "engine/shortcutservice.h"
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
@@ -92,13 +92,6 @@ QString typeText(const KeyMonitors::Event &event)
     return QString::number(quint32(event.type));
 }
 
-std::optional<QString> deviceIdOf(const QVariantMap &userInfo)
-{
-    const QVariant id = userInfo.value(QStringLiteral("deviceId"));
-    if (id.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return id.toString();
-}
 } // namespace
 
 KeyRecorder::KeyRecorder()
@@ -292,7 +285,7 @@ void KeyRecorder::setBluetoothDeviceId(const std::optional<QString> &id)
 void KeyRecorder::handleKeyboardDeviceChanged(const QVariantMap &userInfo)
 {
     // No id (a cleared selection) leaves the one we have.
-    if (const std::optional<QString> id = deviceIdOf(userInfo)) {
+    if (const std::optional<QString> id = NotificationCenter::string(userInfo, QStringLiteral("deviceId"))) {
         say(QStringLiteral("KeyRecorder - 收到键盘设备变更通知，设备ID: ") % *id);
         setBluetoothDeviceId(id);
     }
@@ -300,7 +293,7 @@ void KeyRecorder::handleKeyboardDeviceChanged(const QVariantMap &userInfo)
 
 void KeyRecorder::handleKeyboardMonitoringStarted(const QVariantMap &userInfo)
 {
-    if (const std::optional<QString> id = deviceIdOf(userInfo)) {
+    if (const std::optional<QString> id = NotificationCenter::string(userInfo, QStringLiteral("deviceId"))) {
         say(QStringLiteral("KeyRecorder - 收到键盘监控启动通知，设备ID: ") % *id);
         setBluetoothDeviceId(id);
     }

@@ -1,9 +1,9 @@
 #include "engine/shortcutservice.h"
 
-#include "engine/consolelines.h"
 #include "engine/shortcutjson.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
 #include "platform/sharedinstances.h"

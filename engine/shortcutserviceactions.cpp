@@ -1,11 +1,11 @@
 // What a shortcut does when it fires.
 
-#include "engine/consolelines.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "engine/volumecontrolservice.h"
 #include "platform/audio.h"
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"

@@ -1,11 +1,11 @@
 #include "engine/shortcutviewmodel.h"
 
-#include "engine/consolelines.h"
 #include "engine/keynames.h"
 #include "engine/keyrecorder.h"
 #include "engine/shortcutlistmodel.h"
 #include "engine/shortcutservice.h"
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 // The main thread's queue. Tasks with equal deadlines run in the order they were queued.
 class MainQueue
@@ -21,3 +22,15 @@ public:
     virtual TimerId every(double seconds, Task task) = 0;
     virtual void cancel(TimerId id) = 0;
 };
+
+// Queued work that runs only while its owner still exists: the owner keeps `alive` for its
+// lifetime, the task holds it weakly, so a task that outlives its owner does nothing.
+template<class Owner>
+[[nodiscard]] MainQueue::Task whileAlive(Owner &owner, const std::shared_ptr<bool> &alive,
+                                         std::function<void(Owner &)> task)
+{
+    return [&owner, weak = std::weak_ptr<bool>(alive), task = std::move(task)] {
+        if (weak.lock())
+            task(owner);
+    };
+}

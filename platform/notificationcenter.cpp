@@ -48,3 +48,11 @@ void NotificationCenter::post(const QString &name, const QVariantMap &userInfo)
     }
     emit posted(name, userInfo);
 }
+
+std::optional<QString> NotificationCenter::string(const QVariantMap &userInfo, const QString &key)
+{
+    const QVariant value = userInfo.value(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}

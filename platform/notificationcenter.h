@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The process-wide notification center: named notifications with a string-keyed payload
@@ -27,6 +28,9 @@ public:
     void removeObservers(const void *owner, const QString &name);
 
     void post(const QString &name, const QVariantMap &userInfo = {});
+
+    // The string a payload carries under `key`; no value when it is absent or of another kind.
+    [[nodiscard]] static std::optional<QString> string(const QVariantMap &userInfo, const QString &key);
 
 signals:
     // Emitted after the observers of a notification have run; lets tests spy on traffic.

@@ -1,6 +1,7 @@
 #include "platform/linux/dbuspower.h"
 
 #include "platform/console.h"
+#include "platform/consolelines.h"
 #include "platform/platform.h"
 
 #include <QDBusArgument>
@@ -14,6 +15,8 @@
 
 #include <memory>
 #include <unistd.h>
+
+using ConsoleLines::say;
 
 namespace {
 const QString kLogin1 = QStringLiteral("org.freedesktop.login1");
@@ -39,11 +42,6 @@ constexpr int kDiskCallTimeoutMs = 10 * 60 * 1000;
 using Interfaces = QMap<QString, QVariantMap>;
 using ManagedObjects = QMap<QDBusObjectPath, Interfaces>;
 using ReplyHandler = std::function<void(const QDBusMessage &reply, const QDBusError &error)>;
-
-void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
 
 QString describe(const QDBusError &error)
 {
