@@ -1,7 +1,7 @@
 // The composition root: picks the platform, brings up the services and runs the event loop.
 
-#include "app/languagemanager.h"
-#include "app/thememanager.h"
+#include "language/languagemanager.h"
+#include "theme/thememanager.h"
 #include "devices/keyboardservice.h"
 #include "devices/keyboardviewmodel.h"
 #include "engine/shortcutservice.h"

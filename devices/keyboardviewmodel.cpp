@@ -2,9 +2,9 @@
 
 #include "devices/keyboardviewmodel.h"
 
-#include "app/color.h"
-#include "app/languagemanager.h"
-#include "app/themecolors.h"
+#include "theme/color.h"
+#include "language/languagemanager.h"
+#include "theme/themecolors.h"
 #include "devices/keyboarddeviceservice.h"
 #include "devices/keyboardservice.h"
 #include "engine/shortcutservice.h"

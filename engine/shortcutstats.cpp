@@ -1,7 +1,7 @@
 #include "engine/shortcutstats.h"
 
-#include "app/languagemanager.h"
-#include "app/systemcolors.h"
+#include "language/languagemanager.h"
+#include "theme/systemcolors.h"
 #include "engine/shortcutservice.h"
 #include "platform/clock.h"
 #include "platform/console.h"

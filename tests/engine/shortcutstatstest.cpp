@@ -1,4 +1,4 @@
-#include "app/languagemanager.h"
+#include "language/languagemanager.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "platform/clock.h"

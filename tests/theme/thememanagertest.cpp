@@ -1,6 +1,6 @@
-#include "app/thememanager.h"
-#include "app/color.h"
-#include "app/themecolors.h"
+#include "theme/thememanager.h"
+#include "theme/color.h"
+#include "theme/themecolors.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
 

@@ -1,4 +1,4 @@
-#include "app/systemcolors.h"
+#include "theme/systemcolors.h"
 
 #include "platform/appearance.h"
 #include "platform/platform.h"

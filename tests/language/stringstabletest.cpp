@@ -1,4 +1,4 @@
-#include "app/stringstable.h"
+#include "language/stringstable.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/color.h"
+#include "theme/color.h"
 
 #include <QTest>
 

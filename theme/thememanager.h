@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme.h"
+#include "theme/theme.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/thememanager.h"
+#include "theme/thememanager.h"
 
 #include "platform/platform.h"
 #include "platform/sharedinstances.h"

@@ -1,8 +1,8 @@
-#include "app/themecolors.h"
+#include "theme/themecolors.h"
 
-#include "app/color.h"
-#include "app/systemcolors.h"
-#include "app/thememanager.h"
+#include "theme/color.h"
+#include "theme/systemcolors.h"
+#include "theme/thememanager.h"
 
 #include <QString>
 

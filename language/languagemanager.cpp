@@ -1,7 +1,7 @@
-#include "app/languagemanager.h"
+#include "language/languagemanager.h"
 
-#include "app/language.h"
-#include "app/stringstable.h"
+#include "language/language.h"
+#include "language/stringstable.h"
 #include "platform/console.h"
 #include "platform/locale.h"
 #include "platform/mainqueue.h"
