@@ -29,6 +29,7 @@ class KeyboardViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The main window owns the one keyboard view model; screens take it as a property.")
     Q_PROPERTY(bool showBluetoothManagerButton READ showBluetoothManagerButton CONSTANT)
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setIsEnabled NOTIFY isEnabledChanged)
     // Each entry a map {"name", "id"}, in the order received.

@@ -22,6 +22,7 @@ class ShortcutViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("The main window owns the one shortcut view model; screens take it as a property.")
     // Shortcuts reach QML as maps (see shortcutToVariantMap); none is null.
     Q_PROPERTY(QVariantList shortcuts READ shortcutsValue NOTIFY shortcutsChanged)
     Q_PROPERTY(bool isAddingShortcut READ isAddingShortcut WRITE setIsAddingShortcut NOTIFY isAddingShortcutChanged)

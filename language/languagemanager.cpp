@@ -2,6 +2,7 @@
 
 #include "language/language.h"
 #include "language/stringstable.h"
+#include "language/templateformatter.h"
 #include "platform/console.h"
 #include "platform/locale.h"
 #include "platform/mainqueue.h"
@@ -189,6 +190,12 @@ QString LanguageManager::text(const QString &key, int revision) const
 {
     Q_UNUSED(revision);
     return localizedString(key);
+}
+
+QString LanguageManager::format(const QString &key, const QVariantList &arguments, int revision) const
+{
+    Q_UNUSED(revision);
+    return TemplateFormatter::format(localizedString(key), arguments);
 }
 
 void LanguageManager::applyLanguage()

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 
@@ -46,6 +47,8 @@ public:
 
     // localizedString for QML: pass `revision` so the binding re-reads at language changes.
     Q_INVOKABLE QString text(const QString &key, int revision = 0) const;
+    // The text of `key` filled with `arguments` by the safe template formatter.
+    Q_INVOKABLE QString format(const QString &key, const QVariantList &arguments, int revision = 0) const;
 
 signals:
     void currentLocaleChanged();

@@ -66,4 +66,34 @@ QColor blue()
     return pick(0xFF007AFF, 0xFF0A84FF);
 }
 
+QColor red()
+{
+    return pick(0xFFFF3B30, 0xFFFF453A);
+}
+
+QColor orange()
+{
+    return pick(0xFFFF9500, 0xFFFF9F0A);
+}
+
+QColor pink()
+{
+    return pick(0xFFFF2D55, 0xFFFF375F);
+}
+
+QColor teal()
+{
+    return pick(0xFF30B0C7, 0xFF40C8E0);
+}
+
+QColor indigo()
+{
+    return pick(0xFF5856D6, 0xFF5E5CE6);
+}
+
+QColor gray()
+{
+    return pick(0xFF8E8E93, 0xFF98989D);
+}
+
 } // namespace SystemColors

@@ -14,4 +14,10 @@ namespace SystemColors {
 [[nodiscard]] QColor yellow();
 [[nodiscard]] QColor purple();
 [[nodiscard]] QColor blue();
+[[nodiscard]] QColor red();
+[[nodiscard]] QColor orange();
+[[nodiscard]] QColor pink();
+[[nodiscard]] QColor teal();
+[[nodiscard]] QColor indigo();
+[[nodiscard]] QColor gray();
 } // namespace SystemColors

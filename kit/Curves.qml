@@ -1,0 +1,30 @@
+pragma Singleton
+import QtQuick
+
+// The animation curves of the screens. A spring of response r and damping d is drawn as an
+// eased animation that lasts as long as the spring takes to settle (to within 0.1 %) and
+// overshoots as far: Easing.OutBack with the overshoot parameter s overshoots by
+// 4s³ / (27 (s + 1)²), so s is chosen for the spring's overshoot exp(-dπ / √(1 - d²)).
+QtObject {
+    id: root
+
+    // Spring (response 0.3, damping 0.7): about 0.47 s, 4.6 % overshoot.
+    readonly property int snappyDuration: 470
+    readonly property real snappyOvershoot: 1.115
+    // Spring (response 0.6, damping 0.8): about 0.83 s, 1.5 % overshoot.
+    readonly property int gentleDuration: 830
+    readonly property real gentleOvershoot: 0.65
+    // Spring (response 0.5, damping 1.0): about 0.73 s, no overshoot.
+    readonly property int smoothDuration: 730
+    // Ease-in-out, cubic Bezier [0.42, 0, 0.58, 1]; hovers use it over 0.2 s.
+    readonly property var easeInOutBezier: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
+    readonly property int hoverDuration: 200
+
+    // Settling time in milliseconds of a spring of `response` seconds and damping `damping`.
+    function springDuration(response, damping) {
+        const omega = 2 * Math.PI / response
+        if (damping >= 1)
+            return Math.round(1000 * 9.2 / omega)
+        return Math.round(1000 * Math.log(1000) / (damping * omega))
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Window
+import Tarnello
+
+// A sheet: a modal child window over the main window, sized by its content. It shows while
+// `presented` is true. The user dismisses it with its content's close control (which calls
+// dismiss()), with Escape or through the window manager; each such dismissal emits dismissed()
+// exactly once, and the presenter clears its flag there. Setting `presented` to false hides the
+// sheet without a dismissal.
+Window {
+    id: root
+
+    property bool presented: false
+    default property alias content: holder.data
+    signal dismissed()
+
+    function dismiss() {
+        if (visible)
+            close()
+    }
+
+    function present() {
+        // Without a window manager a child window opens at 0,0: centre it on its parent.
+        const parentWindow = transientParent
+        if (parentWindow) {
+            x = parentWindow.x + Math.max(0, (parentWindow.width - width) / 2)
+            y = parentWindow.y + Math.max(0, (parentWindow.height - height) / 2)
+        }
+        show()
+        requestActivate()
+    }
+
+    modality: Qt.ApplicationModal
+    flags: Qt.Dialog
+    visible: false
+    color: SystemColors.windowBackground
+    // The content's own size: its first item's implicit size.
+    readonly property Item body: holder.children.length > 0 ? holder.children[0] : null
+    width: Math.max(1, body ? body.implicitWidth : 0)
+    height: Math.max(1, body ? body.implicitHeight : 0)
+
+    onPresentedChanged: {
+        if (presented)
+            present()
+        else if (visible)
+            hide()
+    }
+    Component.onCompleted: {
+        if (presented)
+            present()
+    }
+
+    onVisibleChanged: {
+        if (visible)
+            return
+        // Focus does not come back to the parent by itself once the sheet is gone.
+        if (transientParent)
+            transientParent.requestActivate()
+        if (presented)
+            dismissed()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        context: Qt.WindowShortcut
+        onActivated: root.dismiss()
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tarnello
+
+// One symbol of the screens by its name ("keyboard.macwindow"), drawn from the icon font. A name
+// the table lacks shows a visible placeholder, never nothing. With two or more `gradient`
+// colours the glyph is filled with a diagonal gradient (top-leading to bottom-trailing).
+Item {
+    id: root
+
+    property string name
+    property real size: 17
+    property color color: SystemColors.label
+    property var gradient: []
+
+    readonly property string glyph: SymbolTable.glyph(name)
+    readonly property bool mapped: glyph.length > 0
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Text {
+        id: glyphText
+        anchors.centerIn: parent
+        visible: root.mapped && root.gradient.length < 2
+        text: root.glyph
+        textFormat: Text.PlainText
+        font.family: SymbolTable.fontFamily
+        font.pixelSize: root.size
+        color: root.color
+        renderType: Text.QtRendering
+    }
+
+    LinearGradient {
+        anchors.fill: glyphText
+        visible: root.mapped && root.gradient.length >= 2
+        source: glyphText
+        start: Qt.point(0, 0)
+        end: Qt.point(width, height)
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.gradient.length > 0 ? root.gradient[0] : "transparent" }
+            GradientStop { position: 1; color: root.gradient.length > 1 ? root.gradient[root.gradient.length - 1] : "transparent" }
+        }
+    }
+
+    // Unmapped: a dashed magenta square with a question mark, so a missing symbol is seen.
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.mapped
+        color: "transparent"
+        border.color: "#FF00FF"
+        border.width: 1
+        Text {
+            anchors.centerIn: parent
+            text: "?"
+            color: "#FF00FF"
+            font.pixelSize: Math.max(6, root.size * 0.6)
+        }
+    }
+}

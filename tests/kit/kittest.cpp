@@ -1,0 +1,209 @@
+// The QML module as the screens meet it: shared services as singletons, view models that QML
+// cannot make, texts that follow the language and symbols that the icon font can draw.
+
+#include "devices/keyboardviewmodel.h"
+#include "kit/symbols.h"
+#include "language/languagemanager.h"
+#include "platform/sim/simmainqueue.h"
+#include "platform/sim/simplatform.h"
+#include "theme/thememanager.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextLayout>
+
+namespace {
+
+std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &qml, QString *errors = nullptr)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/kittest/Inline.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    if (errors)
+        *errors = component.errorString();
+    return object;
+}
+
+// The number of glyphs the text shapes to in `font`.
+int glyphCount(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int count = 0;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        count += int(run.glyphIndexes().size());
+    return count;
+}
+
+int evaluations(const QObject &object)
+{
+    return object.property("counter").toMap().value(QStringLiteral("evaluations")).toInt();
+}
+
+} // namespace
+
+class KitTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void singletonsAreTheSharedInstances();
+    void textBindingRunsOncePerLanguageChange();
+    void viewModelsCannotBeMadeInQml();
+    void paletteFollowsThemeAndAppearance();
+    void everySymbolIsDrawnByTheFont();
+    void everySymbolUsedInQmlIsMapped();
+
+private:
+    SimPlatform *m_sim = nullptr;
+    std::unique_ptr<QQmlEngine> m_engine;
+};
+
+void KitTest::init()
+{
+    m_engine.reset();
+    m_sim = &SimPlatform::install();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void KitTest::singletonsAreTheSharedInstances()
+{
+    auto object = create(*m_engine, R"(
+        import QtQml
+        import Tarnello
+        QtObject {
+            property QtObject language: LanguageManager
+            property QtObject theme: ThemeManager
+        })");
+    QVERIFY(object);
+    QCOMPARE(object->property("language").value<QObject *>(), &LanguageManager::shared());
+    QCOMPARE(object->property("theme").value<QObject *>(), &ThemeManager::shared());
+    // QML holds them without owning them: the engine going away leaves them alive.
+    object.reset();
+    m_engine.reset();
+    QCOMPARE(LanguageManager::shared().selectedLanguage(), QStringLiteral("system"));
+}
+
+void KitTest::textBindingRunsOncePerLanguageChange()
+{
+    auto object = create(*m_engine, R"(
+        import QtQuick
+        import Tarnello
+        Text {
+            // Counted outside the bindings' reach: the fields of a var are not dependencies.
+            property var counter: ({ evaluations: 0 })
+            text: { ++counter.evaluations; return LanguageManager.text("bluetooth.state.connected", LanguageManager.revision) }
+        })");
+    QVERIFY(object);
+    m_sim->simQueue().runUntilIdle(); // the manager's own first application
+    const int before = evaluations(*object);
+
+    LanguageManager &manager = LanguageManager::shared();
+    manager.setSelectedLanguage(QStringLiteral("ja"));
+    manager.applyLanguage();
+    m_sim->simQueue().runUntilIdle();
+    QCOMPARE(evaluations(*object), before + 1);
+    QCOMPARE(object->property("text").toString(), LanguageManager::localizedString(QStringLiteral("bluetooth.state.connected")));
+
+    manager.setSelectedLanguage(QStringLiteral("en"));
+    manager.applyLanguage();
+    m_sim->simQueue().runUntilIdle();
+    QCOMPARE(evaluations(*object), before + 2);
+    QCOMPARE(object->property("text").toString(), QStringLiteral("Connected"));
+
+    // Nothing else re-runs it: not a theme change, not a queue turn.
+    ThemeManager::shared().setCurrentTheme(Theme::dark);
+    m_sim->simQueue().runUntilIdle();
+    QCOMPARE(evaluations(*object), before + 2);
+}
+
+void KitTest::viewModelsCannotBeMadeInQml()
+{
+    const QByteArray types[] = {"ShortcutViewModel", "KeyboardViewModel"};
+    for (const QByteArray &type : types) {
+        QString errors;
+        auto object = create(*m_engine, "import Tarnello\n" + type + " {}\n", &errors);
+        QVERIFY2(!object, type.constData());
+        QVERIFY2(errors.contains(QStringLiteral("main window owns")), qPrintable(errors));
+    }
+}
+
+void KitTest::paletteFollowsThemeAndAppearance()
+{
+    QString errors;
+    auto object = create(*m_engine, R"(
+        import QtQuick
+        import Tarnello
+        QtObject {
+            property color text: ThemeColors.textPrimary
+            property color window: SystemColors.windowBackground
+            property color command: ThemeColors.keyBackground("Command", ThemeColors.revision)
+        })", &errors);
+    QVERIFY2(object, qPrintable(errors));
+    ThemeManager::shared().setCurrentTheme(Theme::dark);
+    QCOMPARE(object->property("text").value<QColor>(), QColor(0xF9, 0xFA, 0xFB));
+    QVERIFY(qAbs(object->property("command").value<QColor>().alphaF() - 0.9 * 0.25) < 0.001);
+    ThemeManager::shared().setCurrentTheme(Theme::light);
+    QCOMPARE(object->property("text").value<QColor>(), QColor(0x11, 0x18, 0x27));
+    const QColor command = object->property("command").value<QColor>();
+    QCOMPARE(command.rgb(), QColor(0x3B, 0x82, 0xF6).rgb());
+    QVERIFY(qAbs(command.alphaF() - 0.15) < 0.001);
+
+    // The desktop's appearance moves the standard colours, whatever the theme.
+    const QColor lightWindow = object->property("window").value<QColor>();
+    m_sim->simAppearance().setDark(true);
+    QVERIFY(object->property("window").value<QColor>() != lightWindow);
+    QCOMPARE(object->property("text").value<QColor>(), QColor(0x11, 0x18, 0x27));
+}
+
+void KitTest::everySymbolIsDrawnByTheFont()
+{
+    QFont font(Symbols::fontFamily.toString());
+    font.setPixelSize(24);
+    QVERIFY2(QFontInfo(font).family() == Symbols::fontFamily,
+             "the icon font is missing: install fonts-material-design-icons-iconfont");
+    QCOMPARE(glyphCount(font, QStringLiteral("no_such_ligature")), 16); // the check can fail
+    for (const QString &name : Symbols::names()) {
+        // A ligature the font knows is one glyph; an unknown one spells its letters.
+        QVERIFY2(glyphCount(font, Symbols::glyph(name)) == 1, qPrintable(name + u" → " + Symbols::glyph(name)));
+    }
+}
+
+void KitTest::everySymbolUsedInQmlIsMapped()
+{
+    // Every symbol named in a QML file of the program: SymbolIcon's `name`, and the `symbol`
+    // fields of the screens' tables.
+    static const QRegularExpression use(QStringLiteral(R"re((?:\bname|\bsymbol|\bicon)\s*:\s*"([a-z0-9]+(?:\.[a-z0-9]+)*)")re"));
+    QStringList unmapped;
+    int seen = 0;
+    for (const char *folder : {"kit", "app", "screens", "dashboard"}) {
+        QDirIterator it(QStringLiteral(TARNELLO_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.qml")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &match : use.globalMatch(text)) {
+                ++seen;
+                if (Symbols::glyph(match.captured(1)).isEmpty())
+                    unmapped.append(it.fileName() + u": " + match.captured(1));
+            }
+        }
+    }
+    QVERIFY(seen > 0);
+    QVERIFY2(unmapped.isEmpty(), qPrintable(unmapped.join(u", ")));
+}
+
+QTEST_MAIN(KitTest)
+#include "kittest.moc"

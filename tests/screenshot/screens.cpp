@@ -1,0 +1,15 @@
+#include "screens.h"
+
+// Every screen the tool draws; ctest draws each in every theme, appearance and language.
+const std::vector<Screen> &registeredScreens()
+{
+    static const std::vector<Screen> screens{
+        {QStringLiteral("card"), QStringLiteral("CardScene.qml"), {600, 200}, {}, {}},
+        {QStringLiteral("footer"), QStringLiteral("FooterScene.qml"), {600, 150}, {}, {}},
+        {QStringLiteral("footer-long-slogan"), QStringLiteral("FooterScene.qml"), {360, 200},
+         QStringLiteral("screenshot/long-slogan"), {}},
+        {QStringLiteral("footer-missing-keys"), QStringLiteral("FooterScene.qml"), {600, 150},
+         QStringLiteral("screenshot/no-texts"), {}},
+    };
+    return screens;
+}

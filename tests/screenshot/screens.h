@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <vector>
+
+class SimPlatform;
+
+// A screen or kit item the screenshot tool can draw: a scene file under scenes/ that shows it,
+// the window size it is drawn at, and what it needs of the platform before it loads.
+struct Screen
+{
+    QString name;
+    QString scene;
+    QSize size;
+    // A string-table folder under tests/data that stands in for the shipped one; empty: shipped.
+    QString resources;
+    // Puts the simulated platform in the state the screen shows (view-model state, data).
+    std::function<void(SimPlatform &, const QVariantMap &state)> setUp;
+};
+
+[[nodiscard]] const std::vector<Screen> &registeredScreens();
