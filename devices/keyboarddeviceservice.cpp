@@ -130,7 +130,7 @@ void KeyboardDeviceService::detach()
     }
 }
 
-void KeyboardDeviceService::stopMonitoring(const QString &deviceId)
+void KeyboardDeviceService::stopMonitoring(QString deviceId)
 {
     say(kPrefix % QStringLiteral("停止监控设备: ") % deviceId);
     if (!m_monitoringDeviceID || *m_monitoringDeviceID != deviceId) {

@@ -29,7 +29,8 @@ public:
 
     void startMonitoring(const QString &deviceId);
     void attachDevice(Hid::DeviceRef device, const QString &deviceId);
-    void stopMonitoring(const QString &deviceId);
+    // By value: the id given is often the watched one itself, which the stop resets.
+    void stopMonitoring(QString deviceId);
     void handleKeyValue(const Hid::Value &value);
     void handleDeviceConnected(const QVariantMap &userInfo);
     void handleDeviceDisconnected(const QVariantMap &userInfo);

@@ -204,6 +204,10 @@ void KeyRecorder::handleEvent(const KeyMonitors::Event &event)
 void KeyRecorder::handleKeyDown(const KeyMonitors::Event &event)
 {
     m_heldModifiers = event.flags & kModifierMask;
+    // A repeat is the key still held, not a new combination: after Shift, Command, A with
+    // Shift let go first, A's repeats carry Command alone and would turn it into Command, A.
+    if (event.autorepeat)
+        return;
     const QString name = keyName(event.keyCode);
     QStringList keys;
     if (!isModifierName(name))

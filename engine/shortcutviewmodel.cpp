@@ -111,8 +111,10 @@ void ShortcutViewModel::checkConflict()
         setShowConflictAlert(false);
         return;
     }
+    // A copy first: the setters notify, and a listener may change the list under the iterator.
+    const Shortcut conflicting = *match;
     setConflictType(ConflictType::app);
-    setConflictingShortcut(*match);
+    setConflictingShortcut(conflicting);
     setShowConflictAlert(true);
 }
 

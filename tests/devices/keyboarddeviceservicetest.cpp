@@ -3,11 +3,14 @@
 #include "../engine/enginetestsupport.h"
 #include "devices/keyboarddeviceservice.h"
 #include "devices/keyboardservice.h"
+#include "devices/keyboardviewmodel.h"
 #include "engine/keyrecorder.h"
 #include "engine/shortcutservice.h"
 #include "platform/notificationcenter.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using DeviceTest::advance;
@@ -123,6 +126,32 @@ private slots:
         QCOMPARE(traffic.take(), (QStringList{u"KeyboardMonitoringStopped hid_b"_s, u"KeyboardMonitoringStarted hid_a"_s}));
         QVERIFY(hid.hasCallback(a));
         QVERIFY(!hid.hasCallback(b));
+    }
+
+    // The stored keyboard is off at launch, so its watch stays pending; the first device list
+    // forgets its id; then the user picks another keyboard. The pending id is then held by the
+    // watch alone, and stopping it on the way to the new one must still announce it whole.
+    void pickingAnotherKeyboardStopsTheForgottenPendingOne()
+    {
+        // Text of its own, as read from the store file: a literal's text is never freed, and the
+        // test keeps no copy that would keep it alive.
+        m_sim->simDefaults().setObject(kSelectedKeyboardDeviceIdDefaultsKey, QString::fromLatin1("hid_k1"));
+        m_sim->simHid().addDevice(withSerial(u"other"_s));
+        HIDDeviceManager::shared().startScan();
+        settle(*m_sim);
+        auto model = std::make_unique<KeyboardViewModel>();
+        advance(*m_sim, 10.1);
+        QVERIFY(!m_sim->simDefaults().contains(kSelectedKeyboardDeviceIdDefaultsKey));
+        KeyboardDeviceService &service = KeyboardDeviceService::shared();
+        QCOMPARE(service.monitoringDeviceID(), u"hid_k1"_s);
+        QVERIFY(!service.isMonitoring());
+
+        Traffic traffic(m_sim->notificationCenter());
+        model->selectDevice(u"hid_other"_s);
+        QCOMPARE(traffic.take(), (QStringList{u"KeyboardMonitoringStopped hid_k1"_s,
+                                              u"KeyboardMonitoringStarted hid_other"_s}));
+        QCOMPARE(service.monitoringDeviceID(), u"hid_other"_s);
+        QVERIFY(m_sim->simConsole().lines().contains(u"KeyboardDeviceService - 停止监控设备: hid_k1"_s));
     }
 
     void startingTheWatchedKeyboardAgainOnlyHandsTheIdOn()

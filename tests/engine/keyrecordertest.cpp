@@ -81,6 +81,13 @@ private slots:
         QTest::newRow("letting Shift go first keeps Shift, Command, A")
             << u"f:s f:sc dA:sc f:c uA:c f:"_s
             << QList<QStringList>{{u"Shift"_s}, {u"Command"_s, u"Shift"_s}, shiftCommandA};
+        QTest::newRow("repeats after letting Shift go keep Shift, Command, A")
+            << u"f:s f:sc dA:sc f:c rA:c rA:c uA:c f:"_s
+            << QList<QStringList>{{u"Shift"_s}, {u"Command"_s, u"Shift"_s}, shiftCommandA};
+        QTest::newRow("another application's repeats, with no modifier events, keep it too")
+            << u"gdA:sc grA:c grA:c guA:c"_s << QList<QStringList>{shiftCommandA};
+        QTest::newRow("repeats of a key held since before the start add nothing")
+            << u"f:c rA:c rA:c"_s << QList<QStringList>{{u"Command"_s}};
         QTest::newRow("a new modifier after the release starts afresh")
             << u"f:c dA:c uA:c f: f:o"_s << QList<QStringList>{{u"Command"_s}, {u"Command"_s, u"A"_s}, {u"Option"_s}};
         QTest::newRow("releasing one modifier while pressing another")

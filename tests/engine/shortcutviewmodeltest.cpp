@@ -1,6 +1,7 @@
 #include "enginetestsupport.h"
 
 #include "engine/keyrecorder.h"
+#include "engine/shortcutlistmodel.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutviewmodel.h"
 #include "platform/sim/simkeymonitors.h"
@@ -130,6 +131,26 @@ private slots:
         model->saveNewShortcut();
         QCOMPARE(model->conflictType(), ConflictType::system);
         QVERIFY(!model->conflictingShortcut());
+    }
+
+    // Whatever listens to the conflict (a screen, say) may edit the list before the conflicting
+    // shortcut is named: the one named is still the one that conflicted.
+    void aListenerEditingTheListDoesNotSpoilTheConflict()
+    {
+        const auto model = modelOverStoredList();
+        connect(model.get(), &ShortcutViewModel::conflictTypeChanged, this, [] {
+            ShortcutService &service = ShortcutService::shared();
+            QList<Shortcut> list = service.shortcuts();
+            list.removeIf([](const Shortcut &s) { return s.id == u"j"_s; });
+            service.setShortcuts(std::move(list));
+            service.saveShortcuts();
+        });
+        model->setNewShortcutKeys({u"Command"_s, u"K"_s});
+        model->checkConflict();
+        QCOMPARE(model->conflictType(), ConflictType::app);
+        QCOMPARE(model->shortcuts().size(), 2);
+        QVERIFY(model->conflictingShortcut());
+        QVERIFY(sameShortcutContent(*model->conflictingShortcut(), model->shortcuts().first()));
     }
 
     void anEditReplacesTheShortcutWithANewOne()
