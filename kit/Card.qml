@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // A section of the main window as a rounded card: its content in a leading-aligned column

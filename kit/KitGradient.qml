@@ -1,5 +1,4 @@
 import QtQuick
-import Tarnello
 
 // A gradient whose stops are `colors`, evenly spaced from 0 to 1.
 Gradient {

@@ -1,6 +1,5 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Tarnello
 
 // A soft glow: a radial gradient from `color` at the centre to transparent at the edge.
 RadialGradient {

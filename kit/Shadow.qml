@@ -1,6 +1,5 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Tarnello
 
 // The shadow of `target`, drawn behind it: place it before the target, with the same geometry.
 // `blur` is the shadow's radius in points; the shadow draws the target's shape only.

@@ -61,7 +61,7 @@ Window {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Esc"
         context: Qt.WindowShortcut
         onActivated: root.dismiss()
     }
