@@ -120,6 +120,12 @@ bool Forwarder::hasNode(int node) const
     return std::any_of(m_nodes.cbegin(), m_nodes.cend(), [node](const auto &n) { return n->node == node; });
 }
 
+bool Forwarder::queuedBeforeGrab(const input_event &event, double grabbedAt)
+{
+    const double stamped = InputEventCodec::seconds(event);
+    return stamped > 0 && stamped < grabbedAt;
+}
+
 void Forwarder::closeNode(std::unique_ptr<Node> node)
 {
     releaseAll(*node);
@@ -214,9 +220,8 @@ bool Forwarder::readNode(Node &node)
 
 void Forwarder::finishFrame(Node &node)
 {
-    const double stamped = InputEventCodec::seconds(node.incoming.front());
-    if (stamped > 0 && stamped < node.grabbedAt) {
-        // Queued before our grab: the desktop had it from the keyboard itself.
+    if (queuedBeforeGrab(node.incoming.front(), node.grabbedAt)) {
+        // The desktop had it from the keyboard itself.
         node.incoming.clear();
         return;
     }

@@ -74,6 +74,10 @@ public:
     // Lets go of the node's keys, ungrabs and closes it; returns once done.
     void removeNode(int node);
     [[nodiscard]] bool hasNode(int node) const;
+    // Whether an event read from a node grabbed at `grabbedAt` was queued before the grab: every
+    // reader of the node had it then, the desktop included, so it is not written again. The
+    // kernel stamps a whole frame with one time; an event without a time counts as after.
+    [[nodiscard]] static bool queuedBeforeGrab(const input_event &event, double grabbedAt);
 
     // write() calls and frames so far (a frame is one write).
     [[nodiscard]] quint64 writes() const { return m_writes.load(std::memory_order_relaxed); }

@@ -67,11 +67,18 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     m_workspace = std::make_unique<GioWorkspace>(*m_console, *m_resources);
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
     m_audio = std::make_unique<PluginAudio>(*m_console);
-    m_hid = std::make_unique<ProcHid>(inputPaths.devicesFile, inputPaths.inputDir);
+    auto hid = std::make_unique<ProcHid>(inputPaths.devicesFile, inputPaths.inputDir);
     m_bluetooth = std::make_unique<BluezBluetooth>(QDBusConnection::systemBus(), *m_mainQueue);
     // Made last and destroyed first: the lock gesture goes to the power service.
-    m_eventTaps = std::make_unique<TapChain>(*m_console, *m_accessibilityTrust,
-                                             [power = m_power.get()] { power->lockScreen(); }, inputPaths);
+    auto taps = std::make_unique<TapChain>(*m_console, *m_accessibilityTrust,
+                                           [power = m_power.get()] { power->lockScreen(); }, inputPaths);
+    // A keyboard the chain has grabbed delivers to the chain alone; the HID watch of it hears
+    // its keys from the chain. The chain goes first, so it never calls a backend that has gone.
+    taps->setGrabbedEventsHandler([backend = hid.get()](int node, std::span<const input_event> events) {
+        backend->takeGrabbedEvents(node, events);
+    });
+    m_hid = std::move(hid);
+    m_eventTaps = std::move(taps);
     // The local monitor hands over the evdev code of each key; the key map names it.
     m_keyMonitors = std::make_unique<QtKeyMonitors>(*m_eventTaps, [](quint32 code) -> std::optional<quint16> {
         return code <= 0xFFFF ? EvdevKeyMap::toVirtual(quint16(code)) : std::nullopt;

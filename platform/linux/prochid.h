@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <linux/input.h>
+
 #include <map>
 #include <memory>
+#include <span>
 
 class QSocketNotifier;
 
@@ -23,6 +26,9 @@ public:
     void close() override;
     [[nodiscard]] std::optional<QList<Device>> copyDevices() const override;
     void registerInputValueCallback(DeviceRef device, ValueCallback callback) override;
+    // What event node `node` delivered to another reader that holds it grabbed: a grab keeps
+    // the node's events from our own reader, so the one that grabbed hands them over.
+    void takeGrabbedEvents(int node, std::span<const input_event> events);
 
     // What a listed keyboard reports: Product from its name, Transport from its bus,
     // SerialNumber from a non-empty Uniq, and the keyboard usage.
@@ -33,6 +39,7 @@ public:
 private:
     struct Reader;
     void readNode(DeviceRef device);
+    void handleEvents(DeviceRef device, std::span<const input_event> events);
 
     QString m_devicesFile;
     QString m_inputDir;

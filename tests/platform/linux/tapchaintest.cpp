@@ -1,6 +1,7 @@
 #include "platform/linux/tapchain.h"
 #include "platform/linux/evdevkeymap.h"
 #include "platform/linux/forwarder.h"
+#include "platform/linux/prochid.h"
 #include "platform/linux/tapchaincodec.h"
 #include "platform/sim/simdesktop.h"
 #include "platform/sim/simplatform.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +24,8 @@ namespace {
 using InputEventCodec::key;
 using InputEventCodec::report;
 
+using KeyTable = QHash<quint16, quint16>;
+
 constexpr quint64 kKeyMask
     = KeyEvent::maskBit(KeyEvent::Type::keyDown) | KeyEvent::maskBit(KeyEvent::Type::keyUp);
 
@@ -32,7 +37,10 @@ QString fixturePath()
 }
 
 // A devices file copied from the fixture and an input folder of FIFOs named like event nodes;
-// each FIFO has a writer standing for the keyboard.
+// each FIFO has a writer standing for the keyboard. A second folder holds a second FIFO of each
+// node, for a second reader of it (the HID backend's): a keyboard delivers to both, as the
+// kernel does to every open file of a node, except while the first is grabbed (setGrabbed):
+// then only the grabbing reader gets its events.
 class Rig
 {
 public:
@@ -40,9 +48,11 @@ public:
     {
         devices = dir.filePath(QStringLiteral("devices"));
         input = dir.filePath(QStringLiteral("input"));
+        hidInput = dir.filePath(QStringLiteral("hidinput"));
         QFile::copy(fixturePath(), devices);
         QFile::setPermissions(devices, QFile::ReadOwner | QFile::WriteOwner);
         QDir().mkpath(input);
+        QDir().mkpath(hidInput);
         if (withNodes) {
             // Keyboards 3 and 7, and nodes of the mouse, the media keys and our own keyboard.
             for (int node : {3, 5, 6, 7, 9})
@@ -57,29 +67,71 @@ public:
         chain.reset();
         for (int fd : std::as_const(writers))
             ::close(fd);
+        for (int fd : std::as_const(hidWriters))
+            ::close(fd);
     }
 
-    QString nodePath(int node) const { return input + QStringLiteral("/event") + QString::number(node); }
+    QString nodePath(int node, const QString &folder) const
+    {
+        return folder + QStringLiteral("/event") + QString::number(node);
+    }
+    QString nodePath(int node) const { return nodePath(node, input); }
     void addNode(int node)
     {
-        QCOMPARE(mkfifo(QFile::encodeName(nodePath(node)).constData(), 0600), 0);
-        // Read and write, so the open neither blocks nor fails for want of a reader.
-        writers[node]
-            = ::open(QFile::encodeName(nodePath(node)).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        QVERIFY(writers[node] >= 0);
+        for (auto [folder, fds] : {std::pair{input, &writers}, std::pair{hidInput, &hidWriters}}) {
+            const QByteArray path = QFile::encodeName(nodePath(node, folder));
+            QCOMPARE(mkfifo(path.constData(), 0600), 0);
+            // Read and write, so the open neither blocks nor fails for want of a reader.
+            (*fds)[node] = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY((*fds)[node] >= 0);
+        }
     }
-    // The keyboard goes away: the reader sees the end of its node.
+    // The keyboard goes away: the readers see the end of its node.
     void unplug(int node)
     {
         ::close(writers.take(node));
+        ::close(hidWriters.take(node));
         QFile::remove(nodePath(node));
+        QFile::remove(nodePath(node, hidInput));
     }
     void send(int node, std::initializer_list<input_event> events)
     {
-        const QByteArray bytes
-            = InputEventCodec::encode(std::span<const input_event>(events.begin(), events.size()));
-        QCOMPARE(::write(writers.value(node), bytes.constData(), std::size_t(bytes.size())),
-            ssize_t(bytes.size()));
+        write(writers.value(node), events);
+        if (!isGrabbed(node))
+            write(hidWriters.value(node), events);
+    }
+    // Events the kernel queued for every reader before a grab.
+    void sendBeforeGrab(int node, std::initializer_list<input_event> events)
+    {
+        write(writers.value(node), events);
+        write(hidWriters.value(node), events);
+    }
+    // The grab hook's part: `fd` is a reader's descriptor of a node in `input`. Any thread
+    // (the forwarder lets go of a node on its own).
+    void setGrabbed(int fd, bool grab)
+    {
+        char target[512] = {};
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        QString path;
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0)
+            path = QFile::decodeName(target);
+        // An unplugged node's FIFO is gone already.
+        if (path.endsWith(QLatin1String(" (deleted)")))
+            path.chop(10);
+        bool ok = false;
+        const int node = path.mid(path.lastIndexOf(QLatin1String("/event")) + 6).toInt(&ok);
+        if (!ok) // not a QVERIFY: this may run on the forwarder's thread
+            qFatal("grab of a descriptor that is no node: %s", qPrintable(path));
+        const QMutexLocker lock(&grabLock);
+        if (grab)
+            grabbed.insert(node);
+        else
+            grabbed.remove(node);
+    }
+    bool isGrabbed(int node)
+    {
+        const QMutexLocker lock(&grabLock);
+        return grabbed.contains(node);
     }
     void press(int node, quint16 code, qint32 value = 1) { send(node, {key(code, value), report()}); }
 
@@ -97,11 +149,22 @@ public:
     QTemporaryDir dir;
     QString devices;
     QString input;
+    QString hidInput;
     SimConsole console;
     SimAccessibilityTrust trust;
     int locks = 0;
-    QHash<int, int> writers;
+    QHash<int, int> writers, hidWriters;
+    QMutex grabLock;
+    QSet<int> grabbed;
     std::unique_ptr<TapChain> chain;
+
+private:
+    static void write(int fd, std::initializer_list<input_event> events)
+    {
+        const QByteArray bytes
+            = InputEventCodec::encode(std::span<const input_event>(events.begin(), events.size()));
+        QCOMPARE(::write(fd, bytes.constData(), std::size_t(bytes.size())), ssize_t(bytes.size()));
+    }
 };
 
 // Open inotify instances of this process.
@@ -126,9 +189,12 @@ struct RewriteRig
     {
         QCOMPARE(pipe2(mirror, O_NONBLOCK | O_CLOEXEC), 0);
         rig.chain->setRewriteHooks(TapChainRewriteHooks{
-            [this](int, bool grab) {
+            [this](int fd, bool grab) {
                 grabs.append(grab);
-                return grab ? grabResult : 0;
+                const int rc = grab ? grabResult : 0;
+                if (rc == 0)
+                    this->rig.setGrabbed(fd, grab);
+                return rc;
             },
             [this](int, const std::vector<quint16> &) -> std::unique_ptr<ForwarderOutput> {
                 return std::make_unique<FdForwarderOutput>(mirror[1]);
@@ -154,10 +220,11 @@ struct RewriteRig
         ::close(mirror[0]);
         ::close(mirror[1]);
     }
-    void start(const QString &deviceId = QStringLiteral("bt_A4:83:E7:65:43:21"))
+    void start(const QString &deviceId = QStringLiteral("bt_A4:83:E7:65:43:21"),
+        const KeyTable &keys = {{0, 11}, {56, 0}})
     {
-        // A to B, and Shift to A, which must change nothing.
-        rig.chain->setRewrite(TapChainRewrite{tap, deviceId, {{0, 11}, {56, 0}}});
+        // By default A to B, and Shift to A, which must change nothing.
+        rig.chain->setRewrite(TapChainRewrite{tap, deviceId, keys});
     }
     // What reached the mirror so far, each write as one string of "code:value" items.
     QStringList frames()
@@ -196,6 +263,32 @@ QString keyItem(quint16 code, int value)
     return QString::number(code) + u':' + QString::number(value);
 }
 
+// A key of the keyboard usage page as the kernel reports it: its scan code, then the key.
+input_event scan(quint32 usage, double seconds = 0)
+{
+    return InputEventCodec::make(EV_MSC, MSC_SCAN, qint32(0x70000 | usage), seconds);
+}
+
+// The HID backend watching keyboard 7 through its own FIFO of the node, and told by the chain
+// what the chain read from a grabbed node, as the Linux platform wires them. Made before the
+// RewriteRig, so the chain goes before it.
+struct HidWatch
+{
+    explicit HidWatch(Rig &rig) : hid(rig.devices, rig.hidInput)
+    {
+        hid.registerInputValueCallback(8, [this](const Hid::Value &value) {
+            values.append(
+                QString::number(value.usagePage) + u'/' + keyItem(quint16(value.usage), int(value.integerValue)));
+        });
+        rig.chain->setGrabbedEventsHandler(
+            [this](int node, std::span<const input_event> events) { hid.takeGrabbedEvents(node, events); });
+    }
+    static QString value(quint16 usage, int level) { return QStringLiteral("7/") + keyItem(usage, level); }
+
+    ProcHid hid;
+    QStringList values; // "page/usage:level"
+};
+
 } // namespace
 
 class TapChainTest : public QObject
@@ -221,6 +314,9 @@ private slots:
     void leavingLetsGoOfHeldKeys_data();
     void leavingLetsGoOfHeldKeys();
     void grabRefused();
+    void keyboardWithNothingToReplaceIsNotGrabbed_data();
+    void keyboardWithNothingToReplaceIsNotGrabbed();
+    void grabbedKeyboardStillReachesTheHidWatch();
 };
 
 void TapChainTest::keyDownRepeatUp()
@@ -648,6 +744,68 @@ void TapChainTest::grabRefused()
     rig.press(7, KEY_A);
     QTRY_COMPARE(rewrite.laterSeen.size(), 1);
     QVERIFY(rewrite.seen.isEmpty());
+}
+
+void TapChainTest::keyboardWithNothingToReplaceIsNotGrabbed_data()
+{
+    QTest::addColumn<KeyTable>("keys");
+    QTest::newRow("empty table") << KeyTable{};
+    QTest::newRow("a modifier key only") << KeyTable{{56, 0}, {63, 11}};
+    QTest::newRow("a key to itself") << KeyTable{{0, 0}};
+    QTest::newRow("a key to no key") << KeyTable{{0, 0xFFFF}, {0xFFFF, 11}};
+}
+
+void TapChainTest::keyboardWithNothingToReplaceIsNotGrabbed()
+{
+    QFETCH(KeyTable, keys);
+    Rig rig;
+    HidWatch watch(rig);
+    RewriteRig rewrite(rig);
+    rewrite.start(QStringLiteral("bt_A4:83:E7:65:43:21"), keys);
+    // A rewrite tries its grab one turn later: let that turn pass.
+    QCoreApplication::processEvents();
+    QVERIFY(rewrite.grabs.isEmpty());
+    rig.send(7, {scan(4), key(KEY_A, 1), report(), scan(4), key(KEY_A, 0), report()});
+    QTRY_COMPARE(watch.values, QStringList({HidWatch::value(4, 1), HidWatch::value(4, 0)}));
+    // The rewriting tap still runs on its own keyboard's keys, and only on those.
+    QTRY_COMPARE(rewrite.seen.size(), 2);
+    rig.press(3, KEY_C);
+    QTRY_COMPARE(rewrite.laterSeen.size(), 3);
+    QCOMPARE(rewrite.seen.size(), 2);
+    // Nor does a key-up bring one, and nothing goes through a mirror.
+    QCoreApplication::processEvents();
+    QVERIFY(rewrite.grabs.isEmpty());
+    QVERIFY(rig.chain->grabbedNodes().isEmpty());
+    QVERIFY(rewrite.frames().isEmpty());
+}
+
+void TapChainTest::grabbedKeyboardStillReachesTheHidWatch()
+{
+    Rig rig;
+    HidWatch watch(rig);
+    RewriteRig rewrite(rig);
+    rewrite.start();
+    QTRY_COMPARE(rig.chain->grabbedNodes(), QList<int>({7}));
+
+    // C was queued for every reader before the grab, A comes after it: the watch hears each
+    // once, in order, with the keyboard's own usages, while the desktop gets A as B.
+    rig.sendBeforeGrab(7,
+        {scan(6, 1.0), key(KEY_C, 1, 1.0), report(1.0), scan(6, 1.0), key(KEY_C, 0, 1.0), report(1.0)});
+    rig.send(7,
+        {scan(4), key(KEY_A, 1), report(), key(KEY_A, 2), report(), scan(4), key(KEY_A, 0), report()});
+    const QString scanA = keyItem(MSC_SCAN, 0x70004);
+    QTRY_COMPARE(rewrite.frames(),
+        QStringList({scanA + u' ' + keyItem(KEY_B, 1), keyItem(KEY_B, 2), scanA + u' ' + keyItem(KEY_B, 0)}));
+    const QStringList heard{
+        HidWatch::value(6, 1), HidWatch::value(6, 0), HidWatch::value(4, 1), HidWatch::value(4, 0)};
+    QTRY_COMPARE(watch.values, heard);
+
+    // Let go: the watch hears the keyboard from its own reader again, and only from there.
+    rig.chain->setRewrite(std::nullopt);
+    QTRY_VERIFY(rig.chain->grabbedNodes().isEmpty());
+    QVERIFY(!rig.isGrabbed(7));
+    rig.send(7, {scan(5), key(KEY_B, 1), report()});
+    QTRY_COMPARE(watch.values, heard + QStringList{HidWatch::value(5, 1)});
 }
 
 QTEST_GUILESS_MAIN(TapChainTest)
