@@ -18,27 +18,44 @@
 #include "platform/sim/simplatform.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QStringBuilder>
 
 #include <cstdio>
 
 namespace {
 
-// Brings the services up on the simulated platform and checks that every interface language
-// has its texts; returns the process exit code.
+// Loads the program's own QML module: a kit item that reaches the shared services through it.
+bool loadsQml()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Tarnello\nItem { Card { LogoFooterView {} } }\n",
+                      QUrl(QStringLiteral("qrc:/selftest/SelfTest.qml")));
+    const std::unique_ptr<QObject> object(component.create());
+    if (!object)
+        std::fprintf(stderr, "self-test: QML: %s\n", qPrintable(component.errorString()));
+    return object != nullptr;
+}
+
+// Brings the services up on the simulated platform, loads the QML module and checks that every
+// interface language has its texts; returns the process exit code.
 int selfTest()
 {
     SimPlatform &sim = SimPlatform::install();
     (void)ShortcutService::shared();
     (void)ShortcutStats::shared();
     (void)ThemeManager::shared();
-    int failures = 0;
+    int failures = loadsQml() ? 0 : 1;
     for (const char *code : {"zh-Hans", "en", "ja"}) {
         LanguageManager::shared().setSelectedLanguage(QString::fromLatin1(code));
-        const QString key = QStringLiteral("stats.icon.category.app");
-        if (LanguageManager::localizedString(key) == key) {
-            std::fprintf(stderr, "self-test: no text for %s in %s\n", qPrintable(key), code);
-            ++failures;
+        for (const QString &key : {QStringLiteral("stats.icon.category.app"), QStringLiteral("logo.slogan")}) {
+            if (LanguageManager::localizedString(key) == key) {
+                std::fprintf(stderr, "self-test: no text for %s in %s\n", qPrintable(key), code);
+                ++failures;
+            }
         }
     }
     sim.simQueue().runUntilIdle();

@@ -19,7 +19,22 @@ Window {
             close()
     }
 
+    // True from present() until the sheet is gone; closing and hiding both end it, once.
+    property bool shown: false
+
+    function finish() {
+        if (!shown)
+            return
+        shown = false
+        // Focus does not come back to the parent by itself once the sheet is gone.
+        if (transientParent)
+            transientParent.requestActivate()
+        if (presented)
+            dismissed()
+    }
+
     function present() {
+        shown = true
         // Without a window manager a child window opens at 0,0: centre it on its parent.
         const parentWindow = transientParent
         if (parentWindow) {
@@ -50,14 +65,12 @@ Window {
             present()
     }
 
+    // The window manager's close, close() and Escape come through here; a hide without a
+    // close (the presenter's) through visibleChanged.
+    onClosing: finish()
     onVisibleChanged: {
-        if (visible)
-            return
-        // Focus does not come back to the parent by itself once the sheet is gone.
-        if (transientParent)
-            transientParent.requestActivate()
-        if (presented)
-            dismissed()
+        if (!visible)
+            finish()
     }
 
     Shortcut {

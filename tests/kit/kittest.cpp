@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTest>
@@ -61,6 +62,8 @@ private slots:
     void textBindingRunsOncePerLanguageChange();
     void viewModelsCannotBeMadeInQml();
     void paletteFollowsThemeAndAppearance();
+    void sheetDismissalClearsTheFlagOnce_data();
+    void sheetDismissalClearsTheFlagOnce();
     void everySymbolIsDrawnByTheFont();
     void everySymbolUsedInQmlIsMapped();
 
@@ -165,6 +168,63 @@ void KitTest::paletteFollowsThemeAndAppearance()
     m_sim->simAppearance().setDark(true);
     QVERIFY(object->property("window").value<QColor>() != lightWindow);
     QCOMPARE(object->property("text").value<QColor>(), QColor(0x11, 0x18, 0x27));
+}
+
+void KitTest::sheetDismissalClearsTheFlagOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close control") << QStringLiteral("control");
+    QTest::newRow("escape") << QStringLiteral("escape");
+    QTest::newRow("window manager") << QStringLiteral("close");
+}
+
+void KitTest::sheetDismissalClearsTheFlagOnce()
+{
+    QFETCH(QString, how);
+    QString errors;
+    auto object = create(*m_engine, R"(
+        import QtQuick
+        import Tarnello
+        Window {
+            id: main
+            width: 400; height: 300; visible: true
+            property bool showSheet: false
+            property int clears: 0
+            property alias sheet: sheet
+            Sheet {
+                id: sheet
+                transientParent: main
+                presented: main.showSheet
+                onDismissed: { main.clears++; main.showSheet = false }
+                Rectangle {
+                    implicitWidth: 220; implicitHeight: 120
+                    function closeControl() { sheet.dismiss() }
+                }
+            }
+        })", &errors);
+    QVERIFY2(object, qPrintable(errors));
+    auto *sheet = qvariant_cast<QQuickWindow *>(object->property("sheet"));
+    QVERIFY(sheet);
+
+    object->setProperty("showSheet", true);
+    QTRY_VERIFY(sheet->isVisible());
+    QCOMPARE(sheet->size(), QSize(220, 120)); // sized by its content
+    if (how == u"control")
+        QMetaObject::invokeMethod(sheet, "dismiss");
+    else if (how == u"escape")
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    else
+        sheet->close();
+    QTRY_VERIFY(!sheet->isVisible());
+    QCOMPARE(object->property("clears").toInt(), 1);
+    QCOMPARE(object->property("showSheet").toBool(), false);
+
+    // Presented again and hidden by the presenter: no dismissal of its own.
+    object->setProperty("showSheet", true);
+    QTRY_VERIFY(sheet->isVisible());
+    object->setProperty("showSheet", false);
+    QTRY_VERIFY(!sheet->isVisible());
+    QCOMPARE(object->property("clears").toInt(), 1);
 }
 
 void KitTest::everySymbolIsDrawnByTheFont()
