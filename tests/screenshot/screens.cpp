@@ -1,15 +1,12 @@
 #include "screens.h"
 
-// Every screen the tool draws; ctest draws each in every theme, appearance and language.
-const std::vector<Screen> &registeredScreens()
+const std::vector<ScreenGroup> &screenGroups()
 {
-    static const std::vector<Screen> screens{
-        {QStringLiteral("card"), QStringLiteral("CardScene.qml"), {600, 200}, {}, {}},
-        {QStringLiteral("footer"), QStringLiteral("FooterScene.qml"), {600, 150}, {}, {}},
-        {QStringLiteral("footer-long-slogan"), QStringLiteral("FooterScene.qml"), {360, 200},
-         QStringLiteral("screenshot/long-slogan"), {}},
-        {QStringLiteral("footer-missing-keys"), QStringLiteral("FooterScene.qml"), {600, 150},
-         QStringLiteral("screenshot/no-texts"), {}},
+    static const std::vector<ScreenGroup> groups{
+        {QStringLiteral("kit"), kitScreens()},
+        {QStringLiteral("settings"), settingsScreens()},
+        {QStringLiteral("languagepicker"), languagePickerScreens()},
+        {QStringLiteral("onboarding"), onboardingScreens()},
     };
-    return screens;
+    return groups;
 }

@@ -22,4 +22,16 @@ struct Screen
     std::function<void(SimPlatform &, const QVariantMap &state)> setUp;
 };
 
-[[nodiscard]] const std::vector<Screen> &registeredScreens();
+// The screens of each group, one file each (<group>screens.cpp); ctest draws a group per test.
+[[nodiscard]] std::vector<Screen> kitScreens();
+[[nodiscard]] std::vector<Screen> settingsScreens();
+[[nodiscard]] std::vector<Screen> languagePickerScreens();
+[[nodiscard]] std::vector<Screen> onboardingScreens();
+
+struct ScreenGroup
+{
+    QString name;
+    std::vector<Screen> screens;
+};
+
+[[nodiscard]] const std::vector<ScreenGroup> &screenGroups();

@@ -87,9 +87,10 @@ bool draw(const Screen &screen, const Shot &shot, const QString &outPath)
 
 const Screen *find(const QString &name)
 {
-    for (const Screen &screen : registeredScreens())
-        if (screen.name == name)
-            return &screen;
+    for (const ScreenGroup &group : screenGroups())
+        for (const Screen &screen : group.screens)
+            if (screen.name == name)
+                return &screen;
     return nullptr;
 }
 
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the registered screens."));
     const QCommandLineOption screenOption(QStringLiteral("screen"), QStringLiteral("Screen to draw."), QStringLiteral("name"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("Draw every registered screen."));
+    const QCommandLineOption groupOption(QStringLiteral("group"), QStringLiteral("Draw every screen of a group."), QStringLiteral("group"));
     const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("system, light or dark."), QStringLiteral("theme"), QStringLiteral("system"));
     const QCommandLineOption appearance(QStringLiteral("appearance"), QStringLiteral("Desktop appearance: light or dark."), QStringLiteral("appearance"), QStringLiteral("light"));
     const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("system, zh-Hans, en or ja."), QStringLiteral("code"), QStringLiteral("en"));
@@ -112,12 +114,13 @@ int main(int argc, char **argv)
     const QCommandLineOption state(QStringLiteral("state"), QStringLiteral("State for the screen, key=value (repeatable)."), QStringLiteral("key=value"));
     const QCommandLineOption matrix(QStringLiteral("matrix"), QStringLiteral("Every theme, appearance and language; --out is a folder."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file, or folder with --matrix or --all."), QStringLiteral("path"));
-    parser.addOptions({list, screenOption, all, theme, appearance, language, size, state, matrix, out});
+    parser.addOptions({list, screenOption, all, groupOption, theme, appearance, language, size, state, matrix, out});
     parser.process(app);
 
     if (parser.isSet(list)) {
-        for (const Screen &screen : registeredScreens())
-            std::printf("%s\n", qPrintable(screen.name));
+        for (const ScreenGroup &group : screenGroups())
+            for (const Screen &screen : group.screens)
+                std::printf("%s %s\n", qPrintable(group.name), qPrintable(screen.name));
         return 0;
     }
 
@@ -134,9 +137,11 @@ int main(int argc, char **argv)
         shot.state.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
 
     std::vector<const Screen *> screens;
-    if (parser.isSet(all)) {
-        for (const Screen &screen : registeredScreens())
-            screens.push_back(&screen);
+    if (parser.isSet(all) || parser.isSet(groupOption)) {
+        for (const ScreenGroup &group : screenGroups())
+            if (parser.isSet(all) || group.name == parser.value(groupOption))
+                for (const Screen &screen : group.screens)
+                    screens.push_back(&screen);
     } else if (const Screen *screen = find(parser.value(screenOption))) {
         screens.push_back(screen);
     } else {
@@ -144,7 +149,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const bool folder = parser.isSet(matrix) || parser.isSet(all);
+    const bool folder = parser.isSet(matrix) || parser.isSet(all) || parser.isSet(groupOption);
     const QString target = parser.value(out).isEmpty() ? QStringLiteral("screenshots") : parser.value(out);
     if (folder)
         QDir().mkpath(target);

@@ -1,0 +1,6 @@
+#include "screens.h"
+
+std::vector<Screen> languagePickerScreens()
+{
+    return {};
+}
