@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdio>
+
 // Plain lines on standard output. Lines that carry key codes, key names or held key sets go
 // through writeKeyLine, which writes only when key logging was switched on
 // (TARNELLO_LOG_KEYS=1): no keystroke is logged by default.
@@ -32,6 +34,9 @@ private:
 class StdoutConsole : public Console
 {
 public:
-    StdoutConsole() : Console(keyLoggingFromEnvironment()) { }
+    explicit StdoutConsole(std::FILE *out = stdout) : Console(keyLoggingFromEnvironment()), m_out(out) { }
     void writeLine(const QString &line) override;
+
+private:
+    std::FILE *m_out;
 };
