@@ -140,9 +140,16 @@ int main(int argc, char *argv[])
     }
 
     SingleInstance instance;
-    if (!instance.claim()) {
+    switch (instance.claim()) {
+    case SingleInstance::Claim::alreadyRunning:
         std::printf("Tarnello is already running in this session.\n");
         return 0;
+    case SingleInstance::Claim::unguarded:
+        // Before the platform: nothing may watch keys before this is decided.
+        StdoutConsole().writeLine(QStringLiteral("Tarnello - 没有只属于本用户的运行目录，本次运行不做单实例检查"));
+        break;
+    case SingleInstance::Claim::first:
+        break;
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, [] {
         Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));

@@ -28,7 +28,7 @@ class QuietConsole : public Console
 {
 public:
     QuietConsole() : Console(false) { }
-    void writeLine(const QString &) override { }
+    void putLine(const QString &) override { }
 };
 
 const char kKeyboard[] = "I: Bus=0005 Vendor=05ac Product=0256 Version=0001\n"

@@ -1,4 +1,5 @@
-// The cost of one key event in the shortcut engine, with key logging off:
+// The cost of one key event in the shortcut engine, with key logging off and the program's own
+// console writing to a file (the lines a key event writes are part of its cost):
 //  - a key-down against 10,000 enabled shortcuts next to the same against 10 (the key-set index
 //    keeps it flat), and
 //  - one key event through the whole engine next to one write-and-read of an input_event through a
@@ -11,27 +12,37 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <linux/input.h>
 #include <unistd.h>
 
 namespace {
 
-class QuietPlatform : public SimPlatform
+// The simulated platform with the real console, writing to an unnamed temporary file.
+class FileConsolePlatform : public SimPlatform
 {
 public:
-    // The engine's own work, not that of printing its per-key lines.
-    class Quiet : public Console
+    FileConsolePlatform() : m_file(std::tmpfile())
     {
-    public:
-        Quiet() : Console(false) { }
-        void writeLine(const QString &) override { }
-    };
-    QuietPlatform() { m_console = std::make_unique<Quiet>(); }
+        auto console = std::make_unique<StdoutConsole>(m_file);
+        console->setKeyLogging(false);
+        m_console = std::move(console);
+    }
+    ~FileConsolePlatform() override { std::fclose(m_file); }
+    [[nodiscard]] long bytesWritten() const { return std::ftell(m_file); }
+
+private:
+    std::FILE *m_file;
 };
+
+FileConsolePlatform *g_platform = nullptr;
 
 ShortcutService &engineWith(int count)
 {
-    auto platform = std::make_unique<QuietPlatform>();
+    auto platform = std::make_unique<FileConsolePlatform>();
+    g_platform = platform.get();
     Platform::install(std::move(platform));
     ShortcutService &service = ShortcutService::shared();
     QList<Shortcut> list;
@@ -92,11 +103,14 @@ void BM_KeyEventThroughEngine(benchmark::State &state)
     KeyEvent up = down;
     up.type = KeyEvent::Type::keyUp;
     bool isDown = true;
+    const long before = g_platform->bytesWritten();
     for (auto _ : state) {
         const KeyEvent &event = isDown ? down : up;
         benchmark::DoNotOptimize(service.handleKeyEvent(event.type, event));
         isDown = !isDown;
     }
+    state.counters["console_bytes_per_key_event"] =
+        double(g_platform->bytesWritten() - before) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     Platform::uninstall();
 }
 BENCHMARK(BM_KeyEventThroughEngine);

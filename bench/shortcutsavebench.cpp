@@ -24,7 +24,7 @@ class QuietConsole : public Console
 {
 public:
     QuietConsole() : Console(false) { }
-    void writeLine(const QString &) override { }
+    void putLine(const QString &) override { }
 };
 
 // The simulated platform, but with the real defaults file in a temporary folder.

@@ -289,9 +289,10 @@ void KeyboardService::handleKeyboardMonitoringStopped(const QVariantMap &)
 
 bool KeyboardService::shouldProcessEvent(const KeyEvent &event)
 {
-    say(QStringLiteral("KeyboardService - 事件源状态ID: ") % QString::number(event.sourceStateId));
+    // Asked once per key event: its lines are key lines, whatever they carry.
+    sayKeys([&]() -> QString { return QStringLiteral("KeyboardService - 事件源状态ID: ") % QString::number(event.sourceStateId); });
     if (!m_isMonitoring || !m_activeDeviceId) {
-        say(QStringLiteral("KeyboardService - 监控未启用或没有活动设备ID，不处理键盘事件"));
+        sayKeys([] { return QStringLiteral("KeyboardService - 监控未启用或没有活动设备ID，不处理键盘事件"); });
         return false;
     }
     // Keys this process posted come from no keyboard, so never from the active one. Which
@@ -299,7 +300,7 @@ bool KeyboardService::shouldProcessEvent(const KeyEvent &event)
     // rewrite one keyboard shows this tap that keyboard's events only.
     if (event.synthetic)
         return false;
-    say(QStringLiteral("KeyboardService - 监控已启用，有活动设备ID，允许处理事件"));
+    sayKeys([] { return QStringLiteral("KeyboardService - 监控已启用，有活动设备ID，允许处理事件"); });
     return true;
 }
 
@@ -312,7 +313,7 @@ KeyEvent KeyboardService::handleTapEvent(KeyEvent::Type type, const KeyEvent &ev
             % (isPressed ? QStringLiteral("按下") : QStringLiteral("释放"));
     });
     if (!shouldProcessEvent(event)) {
-        say(QStringLiteral("KeyboardService - 事件不来自蓝牙键盘，不处理"));
+        sayKeys([] { return QStringLiteral("KeyboardService - 事件不来自蓝牙键盘，不处理"); });
         return event;
     }
     const QString deviceId = *m_activeDeviceId;
@@ -323,7 +324,7 @@ KeyEvent KeyboardService::handleTapEvent(KeyEvent::Type type, const KeyEvent &ev
     });
     const auto table = m_deviceMappings.constFind(deviceId);
     if (isModifierKey(code) || table == m_deviceMappings.cend() || !table->contains(code)) {
-        say(QStringLiteral("KeyboardService - 没有找到映射，保持原始按键"));
+        sayKeys([] { return QStringLiteral("KeyboardService - 没有找到映射，保持原始按键"); });
         return event;
     }
     const quint16 replacement = table->value(code);

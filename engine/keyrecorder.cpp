@@ -146,14 +146,14 @@ void KeyRecorder::startRecording()
     m_localMonitor = monitors.addLocalMonitor(kMonitorMask, [self](const KeyMonitors::Event &event) {
         if (!self || !self->m_isRecording)
             return false;
-        say(QStringLiteral("KeyRecorder - 本地监视器捕获事件: ") % typeText(event));
+        sayKeys([&]() -> QString { return QStringLiteral("KeyRecorder - 本地监视器捕获事件: ") % typeText(event); });
         self->handleEvent(event);
         return true;
     });
     m_globalMonitor = monitors.addGlobalMonitor(kMonitorMask, [self](const KeyMonitors::Event &event) {
         if (!self || !self->m_isRecording)
             return;
-        say(QStringLiteral("KeyRecorder - 全局监视器捕获事件: ") % typeText(event));
+        sayKeys([&]() -> QString { return QStringLiteral("KeyRecorder - 全局监视器捕获事件: ") % typeText(event); });
         self->handleEvent(event);
     });
 }

@@ -24,6 +24,7 @@ GOALS = [
 COUNTER_GOALS = [
     ("reads per batch of queued key events", "BM_TapChainReadBatch/64", "reads_per_batch", 1),
     ("writes per posted key event", "BM_PostKeyEvent", "writes_per_key_event", 1),
+    ("console bytes per key event with key logging off", "BM_KeyEventThroughEngine", "console_bytes_per_key_event", 0),
     ("writes per forwarded frame", "BM_Forwarder/real_time", "writes_per_frame", 1),
     ("wakeups of the idle program over 10 s", "BM_IdleProgram/iterations:1", "idle_wakeups_10s", 0),
     ("resident memory with 100 shortcuts vs an empty Qt application", "BM_IdleProgram/iterations:1",

@@ -40,9 +40,12 @@ class SimConsole : public Console
 {
 public:
     SimConsole() : Console(false) { }
-    void writeLine(const QString &line) override { m_lines.append(line); }
+    // The lines as a real console would write them, escapes and all.
     [[nodiscard]] const QStringList &lines() const { return m_lines; }
     QStringList takeLines() { return std::exchange(m_lines, {}); }
+
+protected:
+    void putLine(const QString &line) override { m_lines.append(line); }
 
 private:
     QStringList m_lines;

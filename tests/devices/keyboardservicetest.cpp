@@ -272,6 +272,7 @@ void KeyboardServiceTest::setActiveDevice()
     // later tap sees its replacement; with no active device the gate refuses every key and
     // nothing is announced.
     m_sim->simConsole().takeLines();
+    m_sim->simConsole().setKeyLogging(true);
     taps.inject(key(KeyEvent::Type::keyDown, 0));
     m_sim->simQueue().runUntilIdle();
     const bool gated = running && id;

@@ -158,6 +158,7 @@ private slots:
         recorder.startRecording();
         QCOMPARE(monitors.localMonitorCount(), 1);
         QCOMPARE(monitors.globalMonitorCount(), 1);
+        m_sim->simConsole().setKeyLogging(true);
         QVERIFY(monitors.injectLocal(eventOf(u"dEscape"_s)));
         QVERIFY(monitors.injectLocal(eventOf(u"uEscape"_s)));
         QVERIFY(monitors.injectLocal(eventOf(u"f:s"_s)));
@@ -326,8 +327,7 @@ private slots:
             return m_sim->simConsole().takeLines();
         };
         const QStringList quiet = session();
-        QCOMPARE(quiet, (QStringList{u"KeyRecorder - 开始录制按键"_s, u"KeyRecorder - 本地监视器捕获事件: 12"_s,
-                                     u"KeyRecorder - 本地监视器捕获事件: 10"_s, u"KeyRecorder - 全局监视器捕获事件: 10"_s}));
+        QCOMPARE(quiet, QStringList{u"KeyRecorder - 开始录制按键"_s});
 
         m_sim->simConsole().setKeyLogging(true);
         const QStringList logged = session();
@@ -335,7 +335,8 @@ private slots:
              {u"KeyRecorder - 处理按键事件: 类型=10, 键码=35, 修饰键=1048576"_s, u"KeyRecorder - 当前按下的所有键: [\"Command\", \"P\"]"_s,
               u"KeyRecorder - 更新按键列表: [\"Command\"] -> [\"Command\", \"P\"]"_s,
               u"KeyRecorder - 记录按键事件: keyCode=4, isPressed=true"_s, u"KeyRecorder - 添加按键: A"_s,
-              u"KeyRecorder - 停止录制按键，已录制: [\"F5\", \"A\"]"_s})
+              u"KeyRecorder - 停止录制按键，已录制: [\"F5\", \"A\"]"_s, u"KeyRecorder - 本地监视器捕获事件: 12"_s,
+              u"KeyRecorder - 本地监视器捕获事件: 10"_s, u"KeyRecorder - 全局监视器捕获事件: 10"_s})
             QVERIFY2(logged.contains(line), qPrintable(line));
     }
 };

@@ -3,6 +3,7 @@
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "engine/volumecontrolservice.h"
+#include "platform/console.h"
 #include "platform/power.h"
 
 #include <QTest>
@@ -208,7 +209,9 @@ private slots:
         ShortcutService &service = serviceWith(ShortcutAction::systemAction(SystemActionType::ejectDisks));
         QStringList lines = linesAfter([&] { service.executeShortcut(service.shortcuts().first()); });
         QVERIFY(lines.contains(u"ShortcutService - 弹出所有可移动磁盘"_s));
-        QVERIFY(lines.contains(u"ShortcutService - 执行AppleScript: "_s + Power::kEjectDisksScript.left(50) + u"..."_s));
+        // The script's line breaks are escaped: one line on the console.
+        QVERIFY(lines.contains(
+            Console::escaped(u"ShortcutService - 执行AppleScript: "_s + Power::kEjectDisksScript.left(50) + u"..."_s)));
         QVERIFY(lines.contains(u"ShortcutService - AppleScript执行成功，输出: 无输出"_s));
 
         lines = linesAfter([&] { service.sleepSystem(); });

@@ -171,7 +171,9 @@ private slots:
                          && !line.contains(u"触发快捷键"_s),
                      qPrintable(line));
         }
-        QVERIFY(quiet.contains(u"ShortcutService - 检查快捷键匹配..."_s));
+        // Lines of every key event, even those that carry no key, are key lines too.
+        QVERIFY(!quiet.contains(u"ShortcutService - 检查快捷键匹配..."_s));
+        QVERIFY(!quiet.contains(u"ShortcutService - 时间间隔超过阈值，清空之前的按键状态"_s));
 
         m_sim->simConsole().setKeyLogging(true);
         play(*m_sim, u"w1 dP:c"_s);
@@ -179,6 +181,7 @@ private slots:
         QVERIFY(logged.contains(u"ShortcutService - 按键事件: keycode=35, isKeyDown=true, sourceDeviceID=device_7"_s));
         QVERIFY(logged.contains(u"ShortcutService - 修饰键: [\"Command\"]"_s));
         QVERIFY(logged.contains(u"ShortcutService - 按键名称: P"_s));
+        QVERIFY(logged.contains(u"ShortcutService - 检查快捷键匹配..."_s));
         QVERIFY(logged.contains(u"ShortcutService - 触发快捷键: Command+P"_s));
     }
 

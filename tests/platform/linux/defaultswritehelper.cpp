@@ -15,7 +15,7 @@ public:
     StderrConsole()
         : Console(false)
     { }
-    void writeLine(const QString &line) override { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
+    void putLine(const QString &line) override { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
 };
 } // namespace
 
