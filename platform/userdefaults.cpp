@@ -21,9 +21,17 @@ QString UserDefaults::copyAside(const QString &key)
     }
 }
 
-QVariant UserDefaults::normalized(const QVariant &value)
+namespace {
+
+// `depth` is the number of arrays and dictionaries around `value`.
+QVariant normalizedAt(const QVariant &value, int depth)
 {
-    switch (value.typeId()) {
+    const int type = value.typeId();
+    const bool container
+        = type == QMetaType::QStringList || type == QMetaType::QVariantList || type == QMetaType::QVariantMap;
+    if (container && depth >= UserDefaults::kMaxDepth)
+        return {};
+    switch (type) {
     case QMetaType::Bool:
     case QMetaType::LongLong:
     case QMetaType::Double:
@@ -57,7 +65,7 @@ QVariant UserDefaults::normalized(const QVariant &value)
     case QMetaType::QVariantList: {
         QVariantList list;
         for (const QVariant &item : value.toList()) {
-            QVariant n = normalized(item);
+            QVariant n = normalizedAt(item, depth + 1);
             if (!n.isValid())
                 return {};
             list.append(n);
@@ -68,7 +76,7 @@ QVariant UserDefaults::normalized(const QVariant &value)
         QVariantMap map;
         const QVariantMap source = value.toMap();
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
-            QVariant n = normalized(it.value());
+            QVariant n = normalizedAt(it.value(), depth + 1);
             if (!n.isValid())
                 return {};
             map.insert(it.key(), n);
@@ -78,6 +86,13 @@ QVariant UserDefaults::normalized(const QVariant &value)
     default:
         return {};
     }
+}
+
+} // namespace
+
+QVariant UserDefaults::normalized(const QVariant &value)
+{
+    return normalizedAt(value, 0);
 }
 
 std::optional<QByteArray> UserDefaults::data(const QString &key) const

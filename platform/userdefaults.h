@@ -28,6 +28,11 @@ public:
     // Blocks until every change made so far is on the disk (used at exit).
     virtual void flush() = 0;
 
+    // How deep arrays and dictionaries may nest in a stored value (a value that holds none has
+    // depth 0). Every walk over stored values stops here, so a hostile file or caller cannot
+    // exhaust the stack; a deeper value is refused like any other that cannot be stored.
+    static constexpr int kMaxDepth = 256;
+
     [[nodiscard]] bool contains(const QString &key) const { return object(key).isValid(); }
 
     // Keeps the value of `key` under a key of its own ("<key>.unreadable-<n>", the first n not
@@ -51,6 +56,7 @@ public:
     void setData(const QString &key, const QByteArray &value) { setObject(key, QVariant(value)); }
 
     // The value in the store's own kinds (ints widened to 64 bits, string lists to arrays),
-    // or an invalid QVariant when some part of it is no property-list value.
+    // or an invalid QVariant when some part of it is no property-list value or it nests
+    // deeper than kMaxDepth.
     [[nodiscard]] static QVariant normalized(const QVariant &value);
 };

@@ -13,7 +13,8 @@ class Console;
 // Values live in memory, so reads see writes at once; every change hands a snapshot to one
 // writer thread, which writes it durably (temporary file, fsync, rename, fsync of the folder).
 // Changes that arrive while a write runs are coalesced into the next one. A file that cannot
-// be read at start is moved aside (never overwritten) and reported on the console.
+// be read at start, or holds a value the store could not write back, is moved aside (never
+// overwritten) and reported on the console.
 class PlistUserDefaults : public UserDefaults
 {
 public:

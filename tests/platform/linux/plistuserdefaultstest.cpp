@@ -3,6 +3,7 @@
 #include "platform/linux/plistcodec.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/sim/simplatform.h"
+#include "platform/sim/simuserdefaults.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -87,6 +88,25 @@ QString describe(const QVariant &v)
     return text;
 }
 
+// `depth` arrays or dictionaries, one inside the other, around `true`.
+QVariant nestedValue(const QByteArray &kind, int depth)
+{
+    QVariant value(true);
+    for (int i = 0; i < depth; ++i)
+        value = kind == "array" ? QVariant(QVariantList{ value })
+                                : QVariant(QVariantMap{ { QStringLiteral("k"), value } });
+    return value;
+}
+
+// A store file whose key "deep" holds nestedValue(kind, depth), written out by hand.
+QByteArray nestedFile(const QByteArray &kind, int depth)
+{
+    const QByteArray open = '<' + kind + '>' + (kind == "dict" ? "<key>k</key>" : "");
+    const QByteArray close = "</" + kind + '>';
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict><key>deep</key>"
+        + open.repeated(depth) + "<true/>" + close.repeated(depth) + "</dict>\n</plist>\n";
+}
+
 } // namespace
 
 class PlistUserDefaultsTest : public QObject
@@ -121,6 +141,8 @@ private slots:
         QTest::newRow("non-ASCII") << QVariant(QStringLiteral("快捷键 ショートカット Ünïcödé 😀"));
         QTest::newRow("whitespace kept") << QVariant(QStringLiteral("  \r\n\t  "));
         QTest::newRow("control characters") << QVariant(QStringLiteral("a\u0001\u001f\u007fb"));
+        QTest::newRow("byte-order mark and noncharacters") << QVariant(
+            QString(QChar(0xfeff)) + QChar(0xfffe) + QChar(0xffff) + QStringLiteral("\U0010FFFF"));
         QTest::newRow("empty data") << QVariant(QByteArray(""));
         QTest::newRow("binary data") << QVariant(QByteArray("\0\xff\x80\n<", 5));
         QTest::newRow("date") << QVariant(utc(2024, 3, 1, 12, 34, 56));
@@ -264,19 +286,24 @@ private slots:
 
     void unreadableFileIsMovedAside_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("not a property list") << QStringLiteral("corrupt.plist");
-        QTest::newRow("truncated") << QStringLiteral("truncated.plist");
-        QTest::newRow("empty") << QStringLiteral("empty.plist");
-        QTest::newRow("top level not a dictionary") << QStringLiteral("toplevel-array.plist");
-        QTest::newRow("date that is no date") << QStringLiteral("not-a-date.plist");
-        QTest::newRow("integer beyond int64") << QStringLiteral("unsigned-overflow.plist");
+        QTest::addColumn<QByteArray>("original");
+        QTest::newRow("not a property list") << fixture(QStringLiteral("corrupt.plist"));
+        QTest::newRow("truncated") << fixture(QStringLiteral("truncated.plist"));
+        QTest::newRow("empty") << fixture(QStringLiteral("empty.plist"));
+        QTest::newRow("top level not a dictionary") << fixture(QStringLiteral("toplevel-array.plist"));
+        QTest::newRow("date that is no date") << fixture(QStringLiteral("not-a-date.plist"));
+        QTest::newRow("integer beyond int64") << fixture(QStringLiteral("unsigned-overflow.plist"));
+        // Files the store could read but never write back: loading one would refuse every save.
+        QTest::newRow("NUL byte in a string") << fixture(QStringLiteral("nul-in-string.plist"));
+        QTest::newRow("NUL byte in a key") << fixture(QStringLiteral("nul-in-key.plist"));
+        QTest::newRow("text that is not UTF-8") << fixture(QStringLiteral("not-utf8.plist"));
+        QTest::newRow("30000 nested arrays") << nestedFile("array", 30000);
+        QTest::newRow("30000 nested dictionaries") << nestedFile("dict", 30000);
     }
 
     void unreadableFileIsMovedAside()
     {
-        QFETCH(QString, name);
-        const QByteArray original = fixture(name);
+        QFETCH(QByteArray, original);
         const QRegularExpression asideName(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(m_path) + QStringLiteral("\\.unreadable-\\d{8}-\\d{6}(-\\d+)?")));
         QStringList asides;
@@ -303,6 +330,76 @@ private slots:
             for (const QString &aside : std::as_const(asides))
                 QCOMPARE(readAll(aside), original);
         }
+    }
+
+    // The deepest value the store keeps is also the deepest its file may hold, for every backend.
+    void depthLimitAtTheBoundary_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        for (const char *kind : { "array", "dict" }) {
+            QTest::addRow("%s at the limit", kind) << QByteArray(kind) << UserDefaults::kMaxDepth << true;
+            QTest::addRow("%s beyond the limit", kind)
+                << QByteArray(kind) << UserDefaults::kMaxDepth + 1 << false;
+        }
+    }
+
+    void depthLimitAtTheBoundary()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        const QVariant value = nestedValue(kind, depth);
+        SimUserDefaults sim;
+        QCOMPARE(sim.setObject(QStringLiteral("deep"), value), accepted);
+        SimConsole console;
+        {
+            PlistUserDefaults store(m_path, console);
+            QCOMPARE(store.setObject(QStringLiteral("deep"), value), accepted);
+        }
+        if (!accepted)
+            writeAll(m_path, nestedFile(kind, depth));
+        PlistUserDefaults reopened(m_path, console);
+        QCOMPARE(reopened.movedAsidePath().isEmpty(), accepted);
+        QCOMPARE(console.lines().size(), accepted ? 0 : 1);
+        if (accepted)
+            QVERIFY(identical(reopened.object(QStringLiteral("deep")), value));
+    }
+
+    // Open tags quoted in a comment or in CDATA text nest nothing.
+    void quotedTagsNestNothing()
+    {
+        const QByteArray quoted = QByteArray("<array><dict>").repeated(UserDefaults::kMaxDepth + 1);
+        const QByteArray xml = "<plist version=\"1.0\"><dict><!-- " + quoted
+            + " --><key>text</key><string><![CDATA[" + quoted + "]]></string></dict></plist>";
+        QString error;
+        const std::optional<QVariantMap> values = PlistCodec::fromXml(xml, &error);
+        QVERIFY2(values, qPrintable(error));
+        QCOMPARE(values->value(QStringLiteral("text")), QVariant(QString::fromLatin1(quoted)));
+    }
+
+    // libplist's own tree is freed recursively: a deep file must be refused before libplist
+    // builds it, whatever the stack of the thread that reads it.
+    void deepFileIsRefusedOnASmallStack_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("arrays") << QByteArray("array");
+        QTest::newRow("dictionaries") << QByteArray("dict");
+    }
+
+    void deepFileIsRefusedOnASmallStack()
+    {
+        QFETCH(QByteArray, kind);
+        const QByteArray xml = nestedFile(kind, 30000);
+        std::optional<QVariantMap> values;
+        QString error;
+        std::unique_ptr<QThread> reader(QThread::create([&] { values = PlistCodec::fromXml(xml, &error); }));
+        reader->setStackSize(256 * 1024);
+        reader->start();
+        QVERIFY(reader->wait());
+        QVERIFY(!values);
+        QVERIFY2(error.contains(QStringLiteral("nested")), qPrintable(error));
     }
 
     void unopenableFileIsMovedAside_data()
