@@ -2,7 +2,9 @@
 //  - a key-down against 10,000 enabled shortcuts next to the same against 10 (the key-set index
 //    keeps it flat), and
 //  - one key event through the whole engine next to one write-and-read of an input_event through a
-//    pipe, which is what the kernel charges us for every key before the engine even sees it.
+//    pipe, which is what the kernel charges us for every key before the engine even sees it: once
+//    with a console that drops every line (the engine's own work), and once with the program's
+//    own console writing to a file, as it does when stdout goes to a journal.
 
 #include "engine/shortcutservice.h"
 #include "platform/console.h"
@@ -11,6 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <linux/input.h>
 #include <unistd.h>
 
@@ -29,10 +34,61 @@ public:
     QuietPlatform() { m_console = std::make_unique<Quiet>(); }
 };
 
+// The console the program itself writes with, key logging off as by default.
+class StdoutConsolePlatform : public SimPlatform
+{
+public:
+    StdoutConsolePlatform()
+    {
+        auto console = std::make_unique<StdoutConsole>();
+        console->setKeyLogging(false);
+        m_console = std::move(console);
+    }
+};
+
+// Sends stdout to a file of its own while it lives, so that the console's lines cost what they
+// cost on a journal's file rather than on a terminal, and the benchmark's own report is not
+// mixed with them. The file is unlinked at once: its blocks go when it is closed.
+class StdoutToFile
+{
+public:
+    StdoutToFile()
+    {
+        char name[] = "/tmp/keyeventbench-stdout-XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd < 0)
+            return;
+        ::unlink(name);
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        m_ok = m_saved >= 0 && ::dup2(fd, STDOUT_FILENO) >= 0;
+        ::close(fd);
+    }
+    ~StdoutToFile()
+    {
+        std::fflush(stdout);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDOUT_FILENO);
+            ::close(m_saved);
+        }
+    }
+    [[nodiscard]] bool ok() const { return m_ok; }
+    // Bytes written to the file so far.
+    [[nodiscard]] static off_t written()
+    {
+        std::fflush(stdout);
+        return ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    }
+
+private:
+    int m_saved = -1;
+    bool m_ok = false;
+};
+
+template<class P = QuietPlatform>
 ShortcutService &engineWith(int count)
 {
-    auto platform = std::make_unique<QuietPlatform>();
-    Platform::install(std::move(platform));
+    Platform::install(std::make_unique<P>());
     ShortcutService &service = ShortcutService::shared();
     QList<Shortcut> list;
     const QStringList letters = {QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("F"),
@@ -82,9 +138,8 @@ void BM_KeyDown10000Shortcuts(benchmark::State &state)
 BENCHMARK(BM_KeyDown10000Shortcuts);
 
 // Key-downs and key-ups in turn through the engine's tap callback, 100 shortcuts stored.
-void BM_KeyEventThroughEngine(benchmark::State &state)
+void keyEvents(benchmark::State &state, ShortcutService &service)
 {
-    ShortcutService &service = engineWith(100);
     KeyEvent down;
     down.type = KeyEvent::Type::keyDown;
     down.keyCode = 8;
@@ -97,9 +152,29 @@ void BM_KeyEventThroughEngine(benchmark::State &state)
         benchmark::DoNotOptimize(service.handleKeyEvent(event.type, event));
         isDown = !isDown;
     }
+}
+
+void BM_KeyEventThroughEngine(benchmark::State &state)
+{
+    keyEvents(state, engineWith(100));
     Platform::uninstall();
 }
 BENCHMARK(BM_KeyEventThroughEngine);
+
+void BM_KeyEventThroughEngineStdoutConsole(benchmark::State &state)
+{
+    StdoutToFile redirect;
+    if (!redirect.ok()) {
+        state.SkipWithError("could not send stdout to a file");
+        return;
+    }
+    ShortcutService &service = engineWith<StdoutConsolePlatform>(100);
+    const off_t before = StdoutToFile::written();
+    keyEvents(state, service);
+    state.counters["console_bytes_per_key_event"] = double(StdoutToFile::written() - before) / double(state.iterations());
+    Platform::uninstall();
+}
+BENCHMARK(BM_KeyEventThroughEngineStdoutConsole);
 
 void BM_InputEventThroughPipe(benchmark::State &state)
 {
