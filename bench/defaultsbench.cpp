@@ -1,6 +1,8 @@
-// The defaults store's durable write against a bare write-fsync-rename of the same bytes in the
-// same folder. The store adds a flush of the folder after the rename (without it a crash can
-// bring back the old file) and a check that the folder exists.
+// The defaults store's durable write against the least that a durable replacement of a file
+// costs: the same bytes written to a temporary file in the same folder, flushed, renamed over
+// the file, and the folder flushed (without that last flush a crash can bring back the old
+// file). What the store adds on top is the check that the folder exists and a temporary name
+// of its own.
 #include "platform/linux/durablefile.h"
 #include "platform/linux/plistcodec.h"
 
@@ -88,18 +90,34 @@ void BM_DurableWrite(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
 
-void BM_BareWriteFsyncRename(benchmark::State &state)
+// write, fsync, close, rename, then open, fsync and close the folder: nothing less is durable.
+bool writeFsyncRenameFsyncFolder(const QByteArray &folderPath, const QByteArray &temporary,
+                                 const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.constData(), path.constData()) != 0)
+        return false;
+    const int folderFd = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    ok = ::fsync(folderFd) == 0;
+    return ::close(folderFd) == 0 && ok;
+}
+
+void BM_WriteFsyncRenameFsyncFolder(benchmark::State &state)
 {
     const QByteArray &xml = storeXml();
+    const QByteArray folderPath = QFile::encodeName(folder().path());
     const QByteArray path = QFile::encodeName(folder().filePath(QStringLiteral("defaults.plist")));
     const QByteArray temporary = path + ".bare";
     for (auto _ : state) {
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        bool ok = fd >= 0 && ::write(fd, xml.constData(), size_t(xml.size())) == xml.size();
-        ok = fd >= 0 && ::fsync(fd) == 0 && ok;
-        ok = fd >= 0 && ::close(fd) == 0 && ok;
-        if (!ok || ::rename(temporary.constData(), path.constData()) != 0) {
-            state.SkipWithError("bare write failed");
+        if (!writeFsyncRenameFsyncFolder(folderPath, temporary, path, xml)) {
+            state.SkipWithError("durable write by hand failed");
             break;
         }
     }
@@ -110,6 +128,6 @@ void BM_BareWriteFsyncRename(benchmark::State &state)
 
 BENCHMARK(BM_PlistEncodeStore)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareWriteFsyncRename)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteFsyncRenameFsyncFolder)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
