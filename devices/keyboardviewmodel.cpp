@@ -269,8 +269,10 @@ void KeyboardViewModel::refreshDeviceList()
 {
     say(QStringLiteral("手动刷新设备列表"));
     const double now = Platform::current().clock().monotonic();
-    // The microsecond absorbs rounding of the clock, so the tick at exactly 10 s counts as 10 s.
-    if (now - m_lastDeviceRefreshTime + 1e-6 < minDeviceRefreshInterval) {
+    // Timers fire a few milliseconds early or late, and a refresh is stamped when its tick is
+    // handled: without this slack the tick 10 s after a late one falls short by a hair and every
+    // other refresh is skipped (one every 15 s instead of 10 s).
+    if (now - m_lastDeviceRefreshTime + kRefreshIntervalSlack < minDeviceRefreshInterval) {
         say(QStringLiteral("刷新间隔太短，跳过刷新"));
         return;
     }

@@ -65,6 +65,8 @@ public:
 
     static constexpr double minDeviceRefreshInterval = 10.0;
     static constexpr double kRefreshTimerInterval = 5.0;
+    // How far short of minDeviceRefreshInterval a refresh may come and still be performed.
+    static constexpr double kRefreshIntervalSlack = 0.02;
     static constexpr double kRestoreDelay = 1.0;
     static constexpr double kRecheckDelay = 5.0;
 

@@ -101,6 +101,22 @@ private slots:
         QCOMPARE(fetches(*m_sim), 3);
     }
 
+    // Real timers tick a little early or late: a refresh performed late must not make the next
+    // tick, a few milliseconds short of 10 s after it, skip (that refreshed every 15 s).
+    void aTickAFewMillisecondsShortStillRefreshes()
+    {
+        plugIn();
+        m_model = std::make_unique<KeyboardViewModel>();
+        advance(*m_sim, 10.001);
+        QCOMPARE(fetches(*m_sim), 1);
+        advance(*m_sim, 9.995); // 9.996 s after the refresh at 10.0 s
+        m_model->refreshDeviceList();
+        QCOMPARE(fetches(*m_sim), 2);
+        advance(*m_sim, 5.0);
+        m_model->refreshDeviceList(); // 5 s later: still skipped
+        QCOMPARE(fetches(*m_sim), 2);
+    }
+
     void reconnectWhileNothingSelectedSelectsAndHandsTheIdOn()
     {
         autoSelect();
