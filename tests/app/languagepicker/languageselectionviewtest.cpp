@@ -4,10 +4,12 @@
 #include "uitest.h"
 
 #include "language/languagemanager.h"
+#include "platform/linux/plistuserdefaults.h"
 #include "platform/notificationcenter.h"
 #include "platform/sim/simuserdefaults.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -59,6 +61,16 @@ QQuickItem *findItem(QQuickItem *item, const QString &objectName)
     return nullptr;
 }
 
+// The simulated platform with the real defaults store, writing its file at `path`.
+class PlatformWithStoreOnDisk : public SimPlatform
+{
+public:
+    explicit PlatformWithStoreOnDisk(const QString &path)
+    {
+        m_userDefaults = std::make_unique<PlistUserDefaults>(path, console());
+    }
+};
+
 QString textOf(const QQuickItem *item)
 {
     return item ? item->property("text").toString() : QString();
@@ -82,6 +94,7 @@ private slots:
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
     void optionsStayHiddenForAFewTenthsOfASecond();
+    void theChoiceReachesTheDiskWhileThePickerRuns();
 
 private:
     // Shows the picker at `size` as the window's only content.
@@ -357,6 +370,34 @@ void LanguageSelectionViewTest::optionsStayHiddenForAFewTenthsOfASecond()
     QTRY_COMPARE(card->mapToScene(QPointF(0, 0)).y(), hiddenY - 50);
     QVERIFY(UiTest::Scene::click(card));
     QCOMPARE(m_sim->simDefaults().object(kSelectedLanguage), QVariant(u"ja"_qs));
+}
+
+void LanguageSelectionViewTest::theChoiceReachesTheDiskWhileThePickerRuns()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("defaults.plist"));
+    auto platform = std::make_unique<PlatformWithStoreOnDisk>(path);
+    m_sim = platform.get();
+    Platform::install(std::move(platform));
+    show();
+    reveal();
+
+    QVERIFY(UiTest::Scene::click(item(option(u"ja"_qs))));
+    QVERIFY(UiTest::Scene::click(item(QStringLiteral("continueButton"))));
+    m_sim->simQueue().runUntilIdle();
+    // Read back by a second store while the first one is still open: nothing waits for the
+    // flush at exit.
+    const auto stored = [&path](const QString &key) {
+        SimConsole console;
+        return PlistUserDefaults(path, console).object(key);
+    };
+    QTRY_COMPARE(stored(kHasSelectedLanguage), QVariant(true));
+    QCOMPARE(stored(kSelectedLanguage), QVariant(u"ja"_qs));
+
+    // The store flushes as the platform goes, which must be before its folder does.
+    m_scene.reset();
+    Platform::uninstall();
 }
 
 QTEST_MAIN(LanguageSelectionViewTest)
