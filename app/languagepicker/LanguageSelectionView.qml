@@ -5,8 +5,8 @@ import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // The first screen of the first launch: the user picks the interface language among the four
-// options and goes on with the continue button. It fills its parent; W and H below are its
-// width and height. Its texts are fixed (LanguageOptions in C++), never looked up: the title and
+// options and goes on with the continue button. The root makes it fill the window; the layout
+// follows its width and height (contentWidth, contentHeight). Its texts are fixed (LanguageOptions in C++), never looked up: the title and
 // subtitle are the same for every choice, the hint and the button label follow the option
 // picked here, not the language applied.
 //
