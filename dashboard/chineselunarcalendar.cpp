@@ -151,6 +151,11 @@ std::optional<LunarDate> ChineseLunarCalendar::icuLunarDate(QDate day) const
     if (!m_icu || !day.isValid())
         return std::nullopt;
     const qint64 julianDay = day.toJulianDay();
+    if (const std::optional<LunarMonthTable::Month> &month = m_lastIcuMonth;
+        month && julianDay >= month->firstDay && julianDay < month->firstDay + month->days) {
+        return LunarDate{ month->year, month->month, int(julianDay - month->firstDay) + 1, month->isLeap,
+            month->days };
+    }
     const std::optional<IcuFields> fields = icuFields(*m_icu, julianDay);
     if (!fields)
         return std::nullopt;
@@ -163,24 +168,31 @@ std::optional<LunarDate> ChineseLunarCalendar::icuLunarDate(QDate day) const
             return std::nullopt;
         monthDays = probe->day == 30 ? 30 : 29;
     }
+    m_lastIcuMonth = LunarMonthTable::Month{ julianDay - fields->day + 1, fields->year, fields->month,
+        fields->isLeap, monthDays };
     return LunarDate{ fields->year, fields->month, fields->day, fields->isLeap, monthDays };
 }
 
 std::vector<std::optional<LunarDate>> ChineseLunarCalendar::lunarDates(QDate first, int count) const
 {
     std::vector<std::optional<LunarDate>> dates;
-    dates.reserve(std::size_t(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
-        const QDate day = first.addDays(i);
-        std::optional<LunarDate> previous = dates.empty() ? std::nullopt : dates.back();
-        // Count on inside a month, never across the table's edge, where the source changes.
-        const bool sameSource
-            = !m_table || m_table->covers(day.toJulianDay()) == m_table->covers(day.toJulianDay() - 1);
-        if (previous && sameSource && previous->day < previous->monthDays) {
-            ++previous->day;
-            dates.push_back(previous);
-        } else {
-            dates.push_back(lunarDate(day));
+    if (!first.isValid() || count <= 0)
+        return dates;
+    dates.reserve(std::size_t(count));
+    qint64 day = first.toJulianDay();
+    while (dates.size() < std::size_t(count)) {
+        const std::optional<LunarDate> date = lunarDate(QDate::fromJulianDay(day++));
+        dates.push_back(date);
+        if (!date)
+            continue;
+        // The rest of its month by counting. A month of the table ends inside the table; one of
+        // ICU's stops where the table begins, as the source changes there.
+        const bool fromIcu = !m_table || !m_table->covers(day - 1);
+        for (LunarDate next = *date; next.day < next.monthDays && dates.size() < std::size_t(count); ++day) {
+            if (fromIcu && m_table && m_table->covers(day))
+                break;
+            ++next.day;
+            dates.push_back(next);
         }
     }
     return dates;

@@ -80,4 +80,7 @@ private:
     std::optional<LunarMonthTable> m_table;
     // ICU calendars compute into themselves, so even a lookup changes the object.
     mutable std::unique_ptr<icu::Calendar> m_icu;
+    // The month of ICU's last answer: ICU takes tens of microseconds a day, and the clock asks
+    // for the same day every second.
+    mutable std::optional<LunarMonthTable::Month> m_lastIcuMonth;
 };
