@@ -8,7 +8,7 @@ namespace {
 
 // Symbol name → Material Icons ligature. Filled variants map to the font's filled glyphs; where
 // the font has no close match, the nearest glyph of the same meaning stands in.
-constexpr std::array<std::pair<QStringView, QStringView>, 102> kTable{{
+constexpr std::array<std::pair<QStringView, QStringView>, 103> kTable{{
     {u"1.circle.fill", u"looks_one"},
     {u"arrow.right", u"arrow_forward"},
     {u"battery.0", u"battery_alert"},
@@ -62,6 +62,7 @@ constexpr std::array<std::pair<QStringView, QStringView>, 102> kTable{{
     {u"heart.text.square.fill", u"monitor_heart"},
     {u"info.circle", u"info_outline"},
     {u"keyboard", u"keyboard"},
+    {u"keyboard.fill", u"keyboard"},
     {u"keyboard.macwindow", u"keyboard"},
     {u"leaf.arrow.circlepath", u"eco"},
     {u"leaf.arrow.triangle.circlepath", u"recycling"},

@@ -121,6 +121,11 @@ QString LanguageManager::resolvedLanguageCode()
     return codeFor(shared().selectedLanguage());
 }
 
+QString LanguageManager::bundleLanguageCode()
+{
+    return fallbackCode();
+}
+
 QString LanguageManager::selectedLanguage() const
 {
     return Platform::current()

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] static QString systemLanguageCode();
     // The code the lookup uses now: the chosen language, or the system's for "system".
     [[nodiscard]] static QString resolvedLanguageCode();
+    // The code of the program's own table, which the system's preferences pick among the
+    // shipped languages whatever the interface language is (the quotes come from it).
+    [[nodiscard]] static QString bundleLanguageCode();
 
     // The stored raw value ("selectedLanguage", "system" by default). Writing it announces
     // nothing; a writer calls applyLanguage() afterwards.

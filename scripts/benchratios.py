@@ -17,6 +17,14 @@ GOALS = [
      "BM_KeyEventThroughEngine", "BM_InputEventThroughPipe", 0.1),
     ("remapping forwarder vs bare pass-through of the same events",
      "BM_Forwarder/real_time", "BM_BarePassThrough/real_time", 1.5),
+    ("lunar date and festival of a day vs ICU's Chinese-calendar fields of it",
+     "BM_LunarDateAndFestival", "BM_IcuChineseFields", 2.0),
+    ("the same beyond the observatory's table, where ICU answers",
+     "BM_LunarDateAndFestivalBeyondTheTable", "BM_IcuChineseFieldsBeyondTheTable", 2.0),
+    ("the clock card's lunar date and festival texts of a day vs ICU's fields of it",
+     "BM_LunarTextsOfTheClockCard", "BM_IcuChineseFields", 2.0),
+    ("lunar dates and festivals of a month grid's 42 days vs 42 single conversions",
+     "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
 ]
 
 

@@ -7,6 +7,7 @@ const std::vector<ScreenGroup> &screenGroups()
         {QStringLiteral("settings"), settingsScreens()},
         {QStringLiteral("languagepicker"), languagePickerScreens()},
         {QStringLiteral("onboarding"), onboardingScreens()},
+        {QStringLiteral("dashboard"), dashboardScreens()},
     };
     return groups;
 }

@@ -20,6 +20,9 @@ struct Screen
     QString resources;
     // Puts the simulated platform in the state the screen shows (view-model state, data).
     std::function<void(SimPlatform &, const QVariantMap &state)> setUp;
+    // The C++ objects the scene's root takes as required properties (view models the main
+    // window would hand down), made after setUp with `owner` as their parent.
+    std::function<QVariantMap(QObject *owner)> objects = {};
 };
 
 // The screens of each group, one file each (<group>screens.cpp); ctest draws a group per test.
@@ -27,6 +30,7 @@ struct Screen
 [[nodiscard]] std::vector<Screen> settingsScreens();
 [[nodiscard]] std::vector<Screen> languagePickerScreens();
 [[nodiscard]] std::vector<Screen> onboardingScreens();
+[[nodiscard]] std::vector<Screen> dashboardScreens();
 
 struct ScreenGroup
 {

@@ -61,11 +61,15 @@ bool draw(const Screen &screen, const Shot &shot, const QString &outPath)
 
     bool ok = true;
     {
+        // Declared before the view, so the scene's objects outlive it.
+        QObject owner;
+        QVariantMap properties = screen.objects ? screen.objects(&owner) : QVariantMap();
+        properties.insert(QStringLiteral("sceneState"), shot.state);
         QQuickView view;
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view.setColor(SystemColors::windowBackground());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{QStringLiteral("sceneState"), shot.state}});
+        view.setInitialProperties(properties);
         view.setSource(QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screenshot/scenes/") + screen.scene));
         if (view.status() != QQuickView::Ready) {
             for (const QQmlError &error : view.errors())
