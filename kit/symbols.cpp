@@ -8,8 +8,9 @@ namespace {
 
 // Symbol name → Material Icons ligature. Filled variants map to the font's filled glyphs; where
 // the font has no close match, the nearest glyph of the same meaning stands in.
-constexpr std::array<std::pair<QStringView, QStringView>, 102> kTable{{
+constexpr std::array<std::pair<QStringView, QStringView>, 104> kTable{{
     {u"1.circle.fill", u"looks_one"},
+    {u"accessibility", u"accessibility"},
     {u"arrow.right", u"arrow_forward"},
     {u"battery.0", u"battery_alert"},
     {u"battery.25", u"battery_2_bar"},
@@ -62,6 +63,7 @@ constexpr std::array<std::pair<QStringView, QStringView>, 102> kTable{{
     {u"heart.text.square.fill", u"monitor_heart"},
     {u"info.circle", u"info_outline"},
     {u"keyboard", u"keyboard"},
+    {u"keyboard.badge.ellipsis", u"keyboard_alt"},
     {u"keyboard.macwindow", u"keyboard"},
     {u"leaf.arrow.circlepath", u"eco"},
     {u"leaf.arrow.triangle.circlepath", u"recycling"},
