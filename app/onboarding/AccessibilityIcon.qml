@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Tarnello
 
@@ -33,11 +35,14 @@ Item {
     // The gear sits 30 right and 30 down of the centre; turning this layer about the icon's
     // centre carries it round the figure.
     Item {
+        id: gearOrbit
         objectName: "accessibilityGearOrbit"
         anchors.fill: parent
         rotation: 0
 
-        NumberAnimation on rotation {
+        NumberAnimation {
+            target: gearOrbit
+            property: "rotation"
             running: root.isAnimating
             from: 0
             to: 360
@@ -56,6 +61,7 @@ Item {
     }
 
     Rectangle {
+        id: ring
         objectName: "accessibilityRing"
         anchors.centerIn: parent
         width: 100
@@ -66,7 +72,9 @@ Item {
         border.color: SystemColors.withOpacity(root.color, 0.5)
         scale: 1.0
 
-        SwingAnimation on scale {
+        SwingAnimation {
+            target: ring
+            targetProperty: "scale"
             running: root.isAnimating
             from: 1.0
             to: 1.1

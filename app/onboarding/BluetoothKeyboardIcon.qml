@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Tarnello
 
@@ -45,11 +47,14 @@ Item {
 
     // The badge sits 30 above the centre; turning this layer about the icon's centre swings it.
     Item {
+        id: boltSwing
         objectName: "bluetoothBoltSwing"
         anchors.fill: parent
         rotation: -10
 
-        SwingAnimation on rotation {
+        SwingAnimation {
+            target: boltSwing
+            targetProperty: "rotation"
             running: root.isAnimating
             from: -10
             to: 10
@@ -66,11 +71,14 @@ Item {
     }
 
     Item {
+        id: rings
         objectName: "bluetoothRings"
         anchors.fill: parent
         opacity: 0.5
 
-        SwingAnimation on opacity {
+        SwingAnimation {
+            target: rings
+            targetProperty: "opacity"
             running: root.isAnimating
             from: 0.5
             to: 1.0

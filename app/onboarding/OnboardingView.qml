@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Tarnello
@@ -71,11 +73,7 @@ Item {
         onLanguageChanged: root.needsRefresh = !root.needsRefresh
     }
 
-    onNeedsRefreshChanged: {
-        content.active = false
-        content.active = true
-        contentFade.restart()
-    }
+    onNeedsRefreshChanged: contentFade.restart()
 
     Component.onCompleted: LanguageManager.applyLanguage()
 
@@ -85,252 +83,275 @@ Item {
         color: SystemColors.windowBackground
     }
 
-    Loader {
+    Item {
         id: content
-        objectName: "onboardingContent"
         anchors.fill: parent
-        sourceComponent: contentComponent
-    }
 
-    DefaultFade {
-        id: contentFade
-        target: content
-        property: "opacity"
-        from: 0
-        to: 1
-    }
+        DefaultFade {
+            id: contentFade
+            target: content
+            property: "opacity"
+            from: 0
+            to: 1
+        }
 
-    Component {
-        id: contentComponent
+        // The content is this Repeater's one item: every flip of the identity gives it a new
+        // model, so the item is made anew. (A Loader would do the same, but in Qt 6.4 a Loader
+        // cannot make a component bound to this file, which the content must be to reach the
+        // view's state.)
+        Repeater {
+            model: [root.needsRefresh]
 
-        Item {
-            Rectangle {
-                anchors.fill: parent
-                color: SystemColors.windowBackground
-            }
-
-            GradientRect {
-                anchors.fill: parent
-                colors: [SystemColors.withOpacity(root.pageColor, 0.1), SystemColors.windowBackground]
-            }
-
-            // The column keeps its 520 × 480 in the middle of any larger window.
             Item {
-                anchors.centerIn: parent
-                width: 520
-                height: 480
+                width: content.width
+                height: content.height
 
-                ColumnLayout {
+                Rectangle {
+                    anchors.fill: parent
+                    color: SystemColors.windowBackground
+                }
+
+                GradientRect {
+                    anchors.fill: parent
+                    colors: [SystemColors.withOpacity(root.pageColor, 0.1), SystemColors.windowBackground]
+                }
+
+                // The column keeps its 520 × 480 in the middle of any larger window.
+                Item {
                     anchors.centerIn: parent
-                    width: parent.width
-                    // A page whose texts need more than 480 grows above and below alike, as
-                    // content does in a fixed frame; its text is never cut short.
-                    height: Math.max(parent.height, implicitHeight)
-                    spacing: 20
+                    width: 520
+                    height: 480
 
-                    Row {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.topMargin: 30
-                        spacing: 8
+                    ColumnLayout {
+                        anchors.centerIn: parent
+                        width: parent.width
+                        // A page whose texts need more than 480 grows above and below alike, as
+                        // content does in a fixed frame; its text is never cut short.
+                        height: Math.max(parent.height, implicitHeight)
+                        spacing: 20
 
-                        Repeater {
-                            model: onboarding.pageCount
+                        Row {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 30
+                            spacing: 8
+
+                            Repeater {
+                                model: onboarding.pageCount
+
+                                Rectangle {
+                                    required property int index
+                                    readonly property bool current: index === root.currentPage
+
+                                    width: current ? 18 : 8
+                                    height: 8
+                                    radius: 4
+                                    color: current ? root.pages[index].color : SystemColors.withOpacity(SystemColors.gray, 0.3)
+
+                                    Behavior on width {
+                                        Spring {
+                                            response: 0.5
+                                            damping: 1.0
+                                        }
+                                    }
+                                    Behavior on color {
+                                        ColorAnimation {
+                                            duration: Curves.smoothDuration
+                                            easing.type: Easing.OutCubic
+                                        }
+                                    }
+                                }
+                            }
+                        }
+
+                        Item {
+                            Layout.fillHeight: true
+                        }
+
+                        Item {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.bottomMargin: 20
+                            implicitWidth: 120
+                            implicitHeight: 120
 
                             Rectangle {
-                                required property int index
-                                readonly property bool current: index === root.currentPage
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: SystemColors.withOpacity(root.pageColor, 0.1)
+                                border.width: 1
+                                border.color: SystemColors.withOpacity(root.pageColor, 0.2)
+                            }
 
-                                width: current ? 18 : 8
-                                height: 8
-                                radius: 4
-                                color: current ? root.pages[index].color : SystemColors.withOpacity(SystemColors.gray, 0.3)
-
-                                Behavior on width {
-                                    Spring {
-                                        response: 0.5
-                                        damping: 1.0
-                                    }
-                                }
-                                Behavior on color {
-                                    ColorAnimation {
-                                        duration: Curves.smoothDuration
-                                        easing.type: Easing.OutCubic
-                                    }
+                            SymbolIcon {
+                                objectName: "onboardingSymbol"
+                                anchors.centerIn: parent
+                                name: root.shownSymbol
+                                size: 60
+                                color: root.pageColor
+                                opacity: root.showsIcon ? 0 : 1
+                                visible: opacity > 0
+                                Behavior on opacity {
+                                    DefaultFade {}
                                 }
                             }
-                        }
-                    }
 
-                    Item {
-                        Layout.fillHeight: true
-                    }
+                            Repeater {
+                                model: root.currentPage === 1 ? 1 : 0
 
-                    Item {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.bottomMargin: 20
-                        implicitWidth: 120
-                        implicitHeight: 120
-
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: width / 2
-                            color: SystemColors.withOpacity(root.pageColor, 0.1)
-                            border.width: 1
-                            border.color: SystemColors.withOpacity(root.pageColor, 0.2)
-                        }
-
-                        SymbolIcon {
-                            objectName: "onboardingSymbol"
-                            anchors.centerIn: parent
-                            name: root.shownSymbol
-                            size: 60
-                            color: root.pageColor
-                            opacity: root.showsIcon ? 0 : 1
-                            visible: opacity > 0
-                            Behavior on opacity {
-                                DefaultFade {}
-                            }
-                        }
-
-                        AppearingLoader {
-                            anchors.centerIn: parent
-                            active: root.currentPage === 1
-                            sourceComponent: Component {
                                 PrivacyIcon {
                                     objectName: "privacyIcon"
+                                    anchors.centerIn: parent
                                     color: root.pageColor
+                                    DefaultFade on opacity {
+                                        from: 0
+                                        to: 1
+                                    }
                                 }
                             }
-                        }
-                        AppearingLoader {
-                            anchors.centerIn: parent
-                            active: root.currentPage === 2
-                            sourceComponent: Component {
+                            Repeater {
+                                model: root.currentPage === 2 ? 1 : 0
+
                                 AccessibilityIcon {
                                     objectName: "accessibilityIcon"
+                                    anchors.centerIn: parent
                                     color: root.pageColor
+                                    DefaultFade on opacity {
+                                        from: 0
+                                        to: 1
+                                    }
                                 }
                             }
-                        }
-                        AppearingLoader {
-                            anchors.centerIn: parent
-                            active: root.currentPage === 4
-                            sourceComponent: Component {
+                            Repeater {
+                                model: root.currentPage === 4 ? 1 : 0
+
                                 BluetoothKeyboardIcon {
                                     objectName: "bluetoothKeyboardIcon"
+                                    anchors.centerIn: parent
                                     color: root.pageColor
+                                    DefaultFade on opacity {
+                                        from: 0
+                                        to: 1
+                                    }
                                 }
                             }
                         }
-                    }
 
-                    Text {
-                        objectName: "onboardingTitle"
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.maximumWidth: 520
-                        Layout.bottomMargin: 8
-                        text: LanguageManager.text(root.page.title)
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
-                        font.family: TextStyles.roundedFamily
-                        font.pixelSize: TextStyles.title2
-                        font.bold: true
-                        color: ThemeColors.textPrimary
-                    }
+                        Text {
+                            objectName: "onboardingTitle"
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.maximumWidth: 520
+                            Layout.bottomMargin: 8
+                            text: LanguageManager.text(root.page.title)
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            font.family: TextStyles.roundedFamily
+                            font.pixelSize: TextStyles.title2
+                            font.bold: true
+                            color: ThemeColors.textPrimary
+                        }
 
-                    Text {
-                        objectName: "onboardingDescription"
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 40
-                        Layout.rightMargin: 40
-                        text: LanguageManager.text(root.page.description)
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignHCenter
-                        font.family: TextStyles.roundedFamily
-                        font.pixelSize: TextStyles.body
-                        color: ThemeColors.textSecondary
-                    }
+                        Text {
+                            objectName: "onboardingDescription"
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 40
+                            Layout.rightMargin: 40
+                            text: LanguageManager.text(root.page.description)
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            font.family: TextStyles.roundedFamily
+                            font.pixelSize: TextStyles.body
+                            color: ThemeColors.textSecondary
+                        }
 
-                    AppearingLoader {
-                        Layout.alignment: Qt.AlignHCenter
-                        Layout.topMargin: 10
-                        active: root.currentPage === 2
-                        visible: active
-                        sourceComponent: Component {
-                            OnboardingButton {
-                                objectName: "onboardingAccessibilityButton"
-                                symbol: "gear"
-                                spacing: 8
-                                text: LanguageManager.text("onboarding.accessibility.open_settings")
-                                fill: root.pageColor
-                                shadowColor: SystemColors.withOpacity(root.pageColor, 0.3)
-                                onClicked: onboarding.openAccessibilitySettings()
+                        Repeater {
+                            model: root.currentPage === 2 ? 1 : 0
+
+                            Item {
+                                Layout.alignment: Qt.AlignHCenter
+                                Layout.topMargin: 10
+                                implicitWidth: accessibilityButton.implicitWidth
+                                implicitHeight: accessibilityButton.implicitHeight
+                                DefaultFade on opacity {
+                                    from: 0
+                                    to: 1
+                                }
+
+                                OnboardingButton {
+                                    id: accessibilityButton
+                                    objectName: "onboardingAccessibilityButton"
+                                    anchors.fill: parent
+                                    symbol: "gear"
+                                    spacing: 8
+                                    text: LanguageManager.text("onboarding.accessibility.open_settings")
+                                    fill: root.pageColor
+                                    shadowColor: SystemColors.withOpacity(root.pageColor, 0.3)
+                                    onClicked: onboarding.openAccessibilitySettings()
+                                }
                             }
                         }
-                    }
 
-                    Item {
-                        Layout.fillHeight: true
-                    }
-
-                    // Left: Skip on the first page, Previous after it; right: Next, and Get
-                    // started on the last page. Each pair shares its place and cross-fades.
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 30
-                        Layout.rightMargin: 30
-                        Layout.bottomMargin: 30
-                        implicitHeight: nextButton.implicitHeight
-
-                        OnboardingButton {
-                            objectName: "onboardingSkip"
-                            shown: root.currentPage === 0
-                            anchors.left: parent.left
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: LanguageManager.text("onboarding.skip")
-                            foreground: ThemeColors.accentText
-                            onClicked: root.leave()
+                        Item {
+                            Layout.fillHeight: true
                         }
 
-                        OnboardingButton {
-                            objectName: "onboardingPrevious"
-                            shown: root.currentPage > 0
-                            anchors.left: parent.left
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: "chevron.left"
-                            text: LanguageManager.text("onboarding.previous")
-                            foreground: ThemeColors.accentText
-                            stroke: SystemColors.withOpacity(ThemeColors.accentText, 0.3)
-                            onClicked: root.previous()
-                        }
+                        // Left: Skip on the first page, Previous after it; right: Next, and Get
+                        // started on the last page. Each pair shares its place and cross-fades.
+                        Item {
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 30
+                            Layout.rightMargin: 30
+                            Layout.bottomMargin: 30
+                            implicitHeight: nextButton.implicitHeight
 
-                        OnboardingButton {
-                            id: nextButton
-                            objectName: "onboardingNext"
-                            shown: root.currentPage < root.lastPage
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: LanguageManager.text("onboarding.next")
-                            bold: true
-                            symbol: "chevron.right"
-                            symbolAfterText: true
-                            fill: root.pageColor
-                            shadowColor: SystemColors.withOpacity(root.pageColor, 0.3)
-                            onClicked: root.next()
-                        }
+                            OnboardingButton {
+                                objectName: "onboardingSkip"
+                                shown: root.currentPage === 0
+                                anchors.left: parent.left
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: LanguageManager.text("onboarding.skip")
+                                foreground: ThemeColors.accentText
+                                onClicked: root.leave()
+                            }
 
-                        OnboardingButton {
-                            objectName: "onboardingGetStarted"
-                            shown: root.currentPage === root.lastPage
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: LanguageManager.text("onboarding.getstarted.button")
-                            bold: true
-                            fill: root.pageColor
-                            shadowColor: SystemColors.withOpacity(root.pageColor, 0.3)
-                            onClicked: root.next()
+                            OnboardingButton {
+                                objectName: "onboardingPrevious"
+                                shown: root.currentPage > 0
+                                anchors.left: parent.left
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: "chevron.left"
+                                text: LanguageManager.text("onboarding.previous")
+                                foreground: ThemeColors.accentText
+                                stroke: SystemColors.withOpacity(ThemeColors.accentText, 0.3)
+                                onClicked: root.previous()
+                            }
+
+                            OnboardingButton {
+                                id: nextButton
+                                objectName: "onboardingNext"
+                                shown: root.currentPage < root.lastPage
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: LanguageManager.text("onboarding.next")
+                                bold: true
+                                symbol: "chevron.right"
+                                symbolAfterText: true
+                                fill: root.pageColor
+                                shadowColor: SystemColors.withOpacity(root.pageColor, 0.3)
+                                onClicked: root.next()
+                            }
+
+                            OnboardingButton {
+                                objectName: "onboardingGetStarted"
+                                shown: root.currentPage === root.lastPage
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: LanguageManager.text("onboarding.getstarted.button")
+                                bold: true
+                                fill: root.pageColor
+                                shadowColor: SystemColors.withOpacity(root.pageColor, 0.3)
+                                onClicked: root.next()
+                            }
                         }
                     }
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tarnello
@@ -100,7 +102,9 @@ Item {
             border.color: SystemColors.withOpacity(root.color, 0.3 - 0.08 * index)
             scale: 0.9
 
-            SwingAnimation on scale {
+            SwingAnimation {
+                target: ring
+                targetProperty: "scale"
                 running: root.isAnimating
                 from: 0.9
                 to: 1.0
