@@ -252,8 +252,8 @@ void KeyboardService::showAccessibilityAlert()
     Alerts::Alert alert;
     alert.style = Alerts::Style::warning;
     alert.messageText = QStringLiteral("需要辅助功能权限");
-    alert.informativeText = QStringLiteral("请在系统偏好设置 > 安全性与隐私 > 隐私 > 辅助功能中授予权限，以便监听键盘快捷键。");
-    alert.buttons = {QStringLiteral("打开系统偏好设置"), QStringLiteral("取消")};
+    alert.informativeText = QStringLiteral("请允许本应用读取键盘并写入 /dev/uinput（将当前用户加入 input 用户组，并安装随附的 udev 规则 70-tarnello-input.rules），以便监听键盘快捷键。");
+    alert.buttons = {QStringLiteral("查看设置方法"), QStringLiteral("取消")};
     if (Platform::current().alerts().runModal(alert) == Alerts::kFirstButtonResponse)
         Platform::current().workspace().openPermissionSettings();
 }

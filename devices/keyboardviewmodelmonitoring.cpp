@@ -117,10 +117,10 @@ void KeyboardViewModel::showAccessibilityAlert()
     Alerts::Alert alert;
     alert.style = Alerts::Style::warning;
     alert.messageText = QStringLiteral("需要辅助功能权限");
-    alert.informativeText = QStringLiteral("为了使快捷键功能正常工作，应用需要辅助功能权限。\n\n"
-                                           "请在系统偏好设置 > 安全性与隐私 > 隐私 > 辅助功能中找到并勾选本应用。\n\n"
-                                           "授权后，快捷键功能将自动启用。");
-    alert.buttons = {QStringLiteral("打开系统偏好设置"), QStringLiteral("稍后再说")};
+    alert.informativeText = QStringLiteral("为了使快捷键功能正常工作，应用需要读取键盘并写入 /dev/uinput 的权限。\n\n"
+                                           "请将当前用户加入 input 用户组，并安装随附的 udev 规则（70-tarnello-input.rules）。\n\n"
+                                           "完成后请注销并重新登录，快捷键功能即可启用。");
+    alert.buttons = {QStringLiteral("查看设置方法"), QStringLiteral("稍后再说")};
     if (Platform::current().alerts().runModal(alert) != Alerts::kFirstButtonResponse)
         return;
     Platform::current().workspace().openPermissionSettings();

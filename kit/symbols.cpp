@@ -8,8 +8,9 @@ namespace {
 
 // Symbol name → Material Icons ligature. Filled variants map to the font's filled glyphs; where
 // the font has no close match, the nearest glyph of the same meaning stands in.
-constexpr std::array<std::pair<QStringView, QStringView>, 103> kTable{{
+constexpr std::pair<QStringView, QStringView> kTable[] = {
     {u"1.circle.fill", u"looks_one"},
+    {u"accessibility", u"accessibility"},
     {u"arrow.right", u"arrow_forward"},
     {u"battery.0", u"battery_alert"},
     {u"battery.25", u"battery_2_bar"},
@@ -63,6 +64,7 @@ constexpr std::array<std::pair<QStringView, QStringView>, 103> kTable{{
     {u"info.circle", u"info_outline"},
     {u"keyboard", u"keyboard"},
     {u"keyboard.fill", u"keyboard"},
+    {u"keyboard.badge.ellipsis", u"keyboard_alt"},
     {u"keyboard.macwindow", u"keyboard"},
     {u"leaf.arrow.circlepath", u"eco"},
     {u"leaf.arrow.triangle.circlepath", u"recycling"},
@@ -112,7 +114,7 @@ constexpr std::array<std::pair<QStringView, QStringView>, 103> kTable{{
     {u"xmark.circle", u"highlight_off"},
     {u"xmark.circle.fill", u"cancel"},
     {u"wifi", u"wifi"},
-}};
+};
 
 } // namespace
 
@@ -120,14 +122,14 @@ namespace Symbols {
 
 QString glyph(QStringView name)
 {
-    const auto it = std::find_if(kTable.begin(), kTable.end(), [name](const auto &row) { return row.first == name; });
-    return it == kTable.end() ? QString() : it->second.toString();
+    const auto it = std::find_if(std::begin(kTable), std::end(kTable), [name](const auto &row) { return row.first == name; });
+    return it == std::end(kTable) ? QString() : it->second.toString();
 }
 
 QStringList names()
 {
     QStringList list;
-    list.reserve(qsizetype(kTable.size()));
+    list.reserve(qsizetype(std::size(kTable)));
     for (const auto &row : kTable)
         list.append(row.first.toString());
     return list;

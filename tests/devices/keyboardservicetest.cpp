@@ -319,7 +319,12 @@ void KeyboardServiceTest::tapRefused()
     QVERIFY(m_sim->simAlerts().shown().isEmpty());
     m_sim->simQueue().runUntilIdle();
     QCOMPARE(m_sim->simAlerts().shown().size(), 1);
-    QCOMPARE(m_sim->simAlerts().shown().first().buttons, QStringList({u"打开系统偏好设置"_s, u"取消"_s}));
+    const Alerts::Alert &alert = m_sim->simAlerts().shown().first();
+    QCOMPARE(alert.messageText, u"需要辅助功能权限"_s);
+    QCOMPARE(alert.buttons, QStringList({u"查看设置方法"_s, u"取消"_s}));
+    for (const QString &part : {u"/dev/uinput"_s, u"input 用户组"_s, u"70-tarnello-input.rules"_s})
+        QVERIFY2(alert.informativeText.contains(part), qPrintable(alert.informativeText));
+    QVERIFY(!alert.informativeText.contains(u"系统偏好设置"_s));
     QCOMPARE(m_sim->simWorkspace().permissionSettingsOpened(), 1);
 }
 

@@ -206,7 +206,11 @@ private slots:
         for (const Alerts::Alert &alert : shown) {
             QCOMPARE(alert.style, Alerts::Style::warning);
             QCOMPARE(alert.messageText, u"需要辅助功能权限"_s);
-            QCOMPARE(alert.buttons, (QStringList{u"打开系统偏好设置"_s, u"稍后再说"_s}));
+            QCOMPARE(alert.buttons, (QStringList{u"查看设置方法"_s, u"稍后再说"_s}));
+            QCOMPARE(alert.informativeText.count(u"\n\n"_s), 2);
+            for (const QString &part : {u"/dev/uinput"_s, u"input 用户组"_s, u"70-tarnello-input.rules"_s})
+                QVERIFY2(alert.informativeText.contains(part), qPrintable(alert.informativeText));
+            QVERIFY(!alert.informativeText.contains(u"系统偏好设置"_s));
         }
         QCOMPARE(m_sim->simWorkspace().permissionSettingsOpened(), 1);
         QVERIFY(!ShortcutService::shared().isMonitoring());

@@ -235,8 +235,12 @@ private slots:
         const Alerts::Alert alert = m_sim->simAlerts().shown().first();
         QCOMPARE(alert.style, Alerts::Style::warning);
         QCOMPARE(alert.messageText, u"需要辅助功能权限"_s);
-        QCOMPARE(alert.buttons, (QStringList{u"打开系统偏好设置"_s, secondButton}));
-        QVERIFY(alert.informativeText.contains(u"辅助功能"_s));
+        QCOMPARE(alert.buttons, (QStringList{u"查看设置方法"_s, secondButton}));
+        // The permission this system needs: the keyboards and /dev/uinput, through the input
+        // group and the shipped udev rule, never another platform's settings.
+        for (const QString &part : {u"/dev/uinput"_s, u"input 用户组"_s, u"70-tarnello-input.rules"_s})
+            QVERIFY2(alert.informativeText.contains(part), qPrintable(alert.informativeText));
+        QVERIFY(!alert.informativeText.contains(u"系统偏好设置"_s));
         if (!trusted)
             QCOMPARE(alert.informativeText.count(u"\n\n"_s), 2);
         QCOMPARE(m_sim->simWorkspace().permissionSettingsOpened(), settingsOpened);

@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tarnello
+
+// The privacy page's artwork: a shield with a lock in it, and three rings around them that
+// pulse one after another (each 0.9 to 1.0 and back over 2 s, 0.3 s after the one inside it).
+Item {
+    id: root
+
+    property color color: "transparent"
+    // Turns true when the icon comes on screen and stays true; every animation runs from then on.
+    property bool isAnimating: false
+
+    implicitWidth: 120
+    implicitHeight: 120
+
+    Component.onCompleted: isAnimating = true
+
+    SymbolIcon {
+        anchors.centerIn: parent
+        name: "shield.fill"
+        size: 70
+        color: SystemColors.withOpacity(root.color, 0.2)
+    }
+
+    // The icon font has only a filled shield: its outline is the glyph less a smaller copy of
+    // itself, so the edge lies exactly on the filled shield behind it. Both copies are drawn
+    // natively: glyphs drawn the other way into an effect's texture get coloured fringes.
+    Item {
+        id: shieldOutline
+        anchors.centerIn: parent
+        width: 70
+        height: 70
+
+        Text {
+            id: shieldGlyph
+            anchors.fill: parent
+            visible: false
+            text: SymbolTable.glyph("shield")
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: SymbolTable.fontFamily
+            font.pixelSize: 70
+            renderType: Text.NativeRendering
+            color: root.color
+        }
+        Item {
+            id: shieldInside
+            anchors.fill: parent
+            visible: false
+
+            Text {
+                anchors.fill: parent
+                text: shieldGlyph.text
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font: shieldGlyph.font
+                renderType: Text.NativeRendering
+                transform: Scale {
+                    origin.x: 35
+                    origin.y: 35
+                    xScale: 0.84
+                    yScale: 0.87
+                }
+            }
+        }
+        OpacityMask {
+            anchors.fill: parent
+            source: shieldGlyph
+            maskSource: shieldInside
+            invert: true
+        }
+    }
+
+    SymbolIcon {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: 5
+        name: "lock.fill"
+        size: 30
+        color: root.color
+    }
+
+    Repeater {
+        model: 3
+
+        Rectangle {
+            id: ring
+
+            required property int index
+
+            objectName: "privacyRing" + index
+            anchors.centerIn: parent
+            width: 90 + 15 * index
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.width: 1
+            border.color: SystemColors.withOpacity(root.color, 0.3 - 0.08 * index)
+            scale: 0.9
+
+            SwingAnimation {
+                target: ring
+                targetProperty: "scale"
+                running: root.isAnimating
+                from: 0.9
+                to: 1.0
+                duration: 2000
+                delay: 300 * ring.index
+            }
+        }
+    }
+}

@@ -1,0 +1,4 @@
+// The introduction at page 2.
+OnboardingScene {
+    page: 2
+}

@@ -1,0 +1,4 @@
+// The introduction at page 4.
+OnboardingScene {
+    page: 4
+}

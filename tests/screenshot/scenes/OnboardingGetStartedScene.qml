@@ -1,0 +1,4 @@
+// The introduction at page 5.
+OnboardingScene {
+    page: 5
+}

@@ -1,0 +1,4 @@
+// The introduction at page 1.
+OnboardingScene {
+    page: 1
+}

@@ -1,0 +1,4 @@
+// The introduction at page 3.
+OnboardingScene {
+    page: 3
+}

@@ -1,0 +1,4 @@
+// The introduction at page 0.
+OnboardingScene {
+    page: 0
+}
