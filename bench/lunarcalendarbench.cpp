@@ -33,7 +33,7 @@ public:
         Quiet()
             : Console(false)
         { }
-        void writeLine(const QString &) override { }
+        void putLine(const QString &) override { }
     };
     QuietPlatform() { m_console = std::make_unique<Quiet>(); }
 };
