@@ -17,6 +17,8 @@ GOALS = [
      "BM_KeyEventThroughEngine", "BM_InputEventThroughPipe", 0.1),
     ("remapping forwarder vs bare pass-through of the same events",
      "BM_Forwarder/real_time", "BM_BarePassThrough/real_time", 1.5),
+    ("settings sheet from request to first frame vs the same sheet with one label",
+     "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
 ]
 
 
@@ -28,6 +30,8 @@ COUNTER_GOALS = [
     ("wakeups of the idle program over 10 s", "BM_IdleProgram/iterations:1", "idle_wakeups_10s", 0),
     ("resident memory with 100 shortcuts vs an empty Qt application", "BM_IdleProgram/iterations:1",
      "rss_ratio", 1.25),
+    ("lookups of each shown text at one language change with the settings sheet shown",
+     "BM_LanguageChangeWithSheetShown/iterations:10", "lookups_per_shown_text", 1),
 ]
 
 

@@ -45,7 +45,7 @@ public:
         m_view->resize(size);
         m_view->show();
         m_exposed = QTest::qWaitForWindowExposed(m_view.get());
-        settle(sim, 50);
+        UiTest::settle(sim, 50);
     }
 
     [[nodiscard]] bool ready() const { return m_exposed && m_view->status() == QQuickView::Ready && root(); }
