@@ -43,10 +43,13 @@ const QByteArray kOneLabelSheet = R"(
         Item {
             implicitWidth: 300
             implicitHeight: 400
+            // The sheet's title, as the settings sheet draws it.
             Text {
                 text: LanguageManager.text("settings")
                 textFormat: Text.PlainText
+                font.family: TextStyles.roundedFamily
                 font.pixelSize: TextStyles.title2
+                font.bold: true
                 color: ThemeColors.textPrimary
             }
         }
@@ -170,11 +173,16 @@ void BM_LanguageChangeWithSheetShown(benchmark::State &state)
         state.SkipWithError("the sheet drew no frame");
         return;
     }
-    QObject *settings = sheet->contentItem()->findChild<QObject *>(QStringLiteral("settingsViewModel"));
+    // The sheet's content is a QObject child of the window, not of its content item.
+    QObject *settings = sheet->findChild<QObject *>(QStringLiteral("settingsViewModel"));
+    if (!settings) {
+        state.SkipWithError("no settings view model in the sheet");
+        return;
+    }
     // Every text the sheet shows looks itself up when the sheet is made.
     const int shownTexts = int(lookups(s.sim->simConsole().takeLines()).size());
     int most = 0;
-    int fewest = 1 << 30;
+    int notOnce = 0;
     bool japanese = false;
     for (auto _ : state) {
         japanese = !japanese;
@@ -183,16 +191,17 @@ void BM_LanguageChangeWithSheetShown(benchmark::State &state)
         s.sim->simQueue().runUntilIdle();
         QCoreApplication::processEvents();
         const QMap<QString, int> counts = lookups(s.sim->simConsole().takeLines());
-        if (counts.size() != shownTexts)
-            fewest = 0; // a text that was not looked up again shows the old language
+        // A text not looked up again would still show the old language.
+        notOnce += shownTexts - int(counts.size());
         for (const int count : counts) {
             most = std::max(most, count);
-            fewest = std::min(fewest, count);
+            notOnce += count == 1 ? 0 : 1;
         }
     }
     state.counters["shown_texts"] = shownTexts;
     state.counters["lookups_per_shown_text"] = most;
-    state.counters["fewest_lookups_per_shown_text"] = fewest;
+    // Texts looked up other than once at a change, over all the changes: none.
+    state.counters["texts_not_looked_up_once"] = notOnce;
     sheet.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

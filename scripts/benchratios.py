@@ -32,6 +32,8 @@ COUNTER_GOALS = [
      "rss_ratio", 1.25),
     ("lookups of each shown text at one language change with the settings sheet shown",
      "BM_LanguageChangeWithSheetShown/iterations:10", "lookups_per_shown_text", 1),
+    ("shown texts of the settings sheet not looked up exactly once at a language change",
+     "BM_LanguageChangeWithSheetShown/iterations:10", "texts_not_looked_up_once", 0),
 ]
 
 

@@ -38,27 +38,9 @@ constexpr LanguageRow kLanguageRows[] = {
     { Language::japanese, u"\U0001F1EF\U0001F1F5", u"日本語" },
 };
 
-} // namespace
-
-SettingsViewModel::SettingsViewModel(QObject *parent)
-    : QObject(parent)
-    , m_contentLanguage(LanguageManager::resolvedLanguageCode())
+QList<QVariantMap> themeRows()
 {
-    readSelectedLanguage();
-    Platform::current().notificationCenter().addObserver(
-        kLanguageChangedNotification, [this](const QVariantMap &) { toggleNeedsRefresh(); }, this);
-}
-
-SettingsViewModel::~SettingsViewModel()
-{
-    // QML may let go of the sheet after the platform is gone at exit.
-    if (Platform::isInstalled())
-        Platform::current().notificationCenter().removeObservers(this);
-}
-
-QVariantList SettingsViewModel::themeOptions()
-{
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const ThemeRow &row : kThemeRows) {
         rows.append(QVariantMap{
             { QStringLiteral("theme"), int(row.theme) },
@@ -69,9 +51,9 @@ QVariantList SettingsViewModel::themeOptions()
     return rows;
 }
 
-QVariantList SettingsViewModel::languageOptions()
+QList<QVariantMap> languageRows()
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const LanguageRow &row : kLanguageRows) {
         rows.append(QVariantMap{
             { QStringLiteral("language"), rawValue(row.language) },
@@ -80,6 +62,38 @@ QVariantList SettingsViewModel::languageOptions()
         });
     }
     return rows;
+}
+
+} // namespace
+
+SettingsViewModel::SettingsViewModel(QObject *parent)
+    : QObject(parent)
+    , m_contentLanguage(LanguageManager::resolvedLanguageCode())
+{
+    readSelectedLanguage();
+    m_themeOptions = new SettingsOptionModel(
+        themeRows(),
+        [](const QVariantMap &row) {
+            return row.value(QStringLiteral("theme")).toInt() == int(ThemeManager::shared().currentTheme());
+        },
+        this);
+    m_languageOptions = new SettingsOptionModel(
+        languageRows(),
+        [this](const QVariantMap &row) {
+            return row.value(QStringLiteral("language")).toString() == m_selectedLanguage;
+        },
+        this);
+    connect(&ThemeManager::shared(), &ThemeManager::currentThemeChanged, m_themeOptions,
+        &SettingsOptionModel::refresh);
+    Platform::current().notificationCenter().addObserver(
+        kLanguageChangedNotification, [this](const QVariantMap &) { toggleNeedsRefresh(); }, this);
+}
+
+SettingsViewModel::~SettingsViewModel()
+{
+    // QML may let go of the sheet after the platform is gone at exit.
+    if (Platform::isInstalled())
+        Platform::current().notificationCenter().removeObservers(this);
 }
 
 void SettingsViewModel::selectTheme(int theme)
@@ -130,5 +144,7 @@ void SettingsViewModel::readSelectedLanguage()
     if (raw == m_selectedLanguage)
         return;
     m_selectedLanguage = raw;
+    if (m_languageOptions)
+        m_languageOptions->refresh();
     emit selectedLanguageChanged();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "settingsoptionmodel.h"
+
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 // What the settings sheet does behind its rows: the theme and language choices it offers, the
@@ -12,11 +13,12 @@ class SettingsViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The theme rows in order: maps of "theme" (Theme as int), "symbol" and "titleKey".
-    Q_PROPERTY(QVariantList themeOptions READ themeOptions CONSTANT)
-    // The language rows in order: maps of "language" (raw value), "flag" and "name", the last two
-    // fixed texts that read the same in every interface language.
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+    // The theme rows in order: "theme" (Theme as int), "symbol", "titleKey" and "isSelected"
+    // (the current theme).
+    Q_PROPERTY(SettingsOptionModel *themeOptions READ themeOptions CONSTANT)
+    // The language rows in order: "language" (raw value), "flag" and "name", the last two fixed
+    // texts that read the same in every interface language, and "isSelected" (selectedLanguage).
+    Q_PROPERTY(SettingsOptionModel *languageOptions READ languageOptions CONSTANT)
     // The raw value of the chosen language's case; "system" for a stored text that names none.
     Q_PROPERTY(QString selectedLanguage READ selectedLanguage NOTIFY selectedLanguageChanged)
     // Flips at every LanguageChanged, whoever posts it, and once more after a language tap.
@@ -30,8 +32,8 @@ public:
     explicit SettingsViewModel(QObject *parent = nullptr);
     ~SettingsViewModel() override;
 
-    [[nodiscard]] static QVariantList themeOptions();
-    [[nodiscard]] static QVariantList languageOptions();
+    [[nodiscard]] SettingsOptionModel *themeOptions() const { return m_themeOptions; }
+    [[nodiscard]] SettingsOptionModel *languageOptions() const { return m_languageOptions; }
     [[nodiscard]] QString selectedLanguage() const { return m_selectedLanguage; }
     [[nodiscard]] bool needsRefresh() const { return m_needsRefresh; }
     [[nodiscard]] QString contentLanguage() const { return m_contentLanguage; }
@@ -51,6 +53,8 @@ private:
     void readSelectedLanguage();
 
     QString m_selectedLanguage;
+    SettingsOptionModel *m_themeOptions = nullptr;
+    SettingsOptionModel *m_languageOptions = nullptr;
     QString m_contentLanguage;
     bool m_needsRefresh = false;
 };

@@ -11,6 +11,7 @@
 #include "theme/systemcolors.h"
 #include "theme/thememanager.h"
 
+#include <QAbstractItemModelTester>
 #include <QFontMetricsF>
 #include <QMap>
 #include <QPointer>
@@ -141,6 +142,7 @@ private:
 
     SimPlatform *m_sim = nullptr;
     std::unique_ptr<UiTest::Scene> m_scene;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> m_modelTesters;
 };
 
 void SettingsViewTest::init()
@@ -150,6 +152,7 @@ void SettingsViewTest::init()
 
 void SettingsViewTest::cleanup()
 {
+    m_modelTesters.clear();
     m_scene.reset();
     dropReleasedItems();
 }
@@ -158,9 +161,20 @@ bool SettingsViewTest::show(const QUrl &source)
 {
     (void)LanguageManager::shared();
     m_scene = std::make_unique<UiTest::Scene>(*m_sim, source, QVariantMap{}, kSheetSize);
-    if (!m_scene->ready())
+    if (!m_scene->ready()) {
         qWarning("%s", qPrintable(m_scene->errors()));
-    return m_scene->ready();
+        return false;
+    }
+    // The sheet's option lists, checked by the model tester while the test runs.
+    if (QObject *settings = m_scene->root()->findChild<QObject *>(QStringLiteral("settingsViewModel"))) {
+        for (const char *list : { "themeOptions", "languageOptions" }) {
+            auto *model = settings->property(list).value<QAbstractItemModel *>();
+            if (model)
+                m_modelTesters.push_back(std::make_unique<QAbstractItemModelTester>(
+                    model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        }
+    }
+    return m_modelTesters.size() == 2;
 }
 
 void SettingsViewTest::tap(const QString &objectName)
@@ -245,7 +259,7 @@ void SettingsViewTest::themeTapStoresTheTheme()
     QCOMPARE(Themes::rawValue(ThemeManager::shared().currentTheme()), expected);
     QTRY_COMPARE(checkedRows(*m_scene, QStringLiteral("themeRow-")), QStringList{ row });
     // The new row's mark already takes the new theme's colour.
-    const QQuickItem *mark = find(find(m_scene->root(), row), QStringLiteral("checkmark"));
+    const QQuickItem *mark = find(find(m_scene->root(), row), QStringLiteral("checkmarkSymbol"));
     QCOMPARE(mark->property("color").value<QColor>().rgb(), markColor.rgb());
 }
 
@@ -407,8 +421,7 @@ void SettingsViewTest::titlesReadOnTheirCards()
     for (const QString &row : { QStringLiteral("themeRow-theme.dark"), QStringLiteral("languageRow-en") }) {
         const QQuickItem *rowItem = find(m_scene->root(), row);
         QVERIFY(rowItem);
-        const QQuickItem *background = rowItem->childItems().value(0);
-        QCOMPARE(background->property("color").value<QColor>().rgb(), card.rgb());
+        QCOMPARE(rowItem->property("color").value<QColor>().rgb(), card.rgb());
         const QString name = row.startsWith(u"theme") ? QStringLiteral("title") : QStringLiteral("name");
         QCOMPARE(
             find(find(m_scene->root(), row), name)->property("color").value<QColor>().rgb(), title.rgb());

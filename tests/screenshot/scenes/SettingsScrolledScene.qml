@@ -22,8 +22,11 @@ Item {
         return null
     }
 
-    Component.onCompleted: {
+    function scrollToEnd() {
         const flickable = scroller(view)
         flickable.contentY = flickable.contentHeight - flickable.height
     }
+
+    // Once the sheet has made its content.
+    Component.onCompleted: Qt.callLater(scrollToEnd)
 }
