@@ -25,6 +25,8 @@ GOALS = [
      "BM_LunarTextsOfTheClockCard", "BM_IcuChineseFields", 2.0),
     ("lunar dates and festivals of a month grid's 42 days vs 42 single conversions",
      "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
+    ("settings sheet from request to first frame vs the same sheet with one label",
+     "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
 ]
 
 
@@ -38,6 +40,10 @@ COUNTER_GOALS = [
      "BM_IdleProgram/iterations:1", "other_wakeups", 0),
     ("resident memory with 100 shortcuts vs an empty Qt application", "BM_IdleProgram/iterations:1",
      "rss_ratio", 1.25),
+    ("lookups of each shown text at one language change with the settings sheet shown",
+     "BM_LanguageChangeWithSheetShown/iterations:10", "lookups_per_shown_text", 1),
+    ("shown texts of the settings sheet not looked up exactly once at a language change",
+     "BM_LanguageChangeWithSheetShown/iterations:10", "texts_not_looked_up_once", 0),
 ]
 
 
