@@ -1,11 +1,10 @@
 // The composition root: picks the platform, brings up the services and runs the event loop.
 
-#include "language/languagemanager.h"
-#include "theme/thememanager.h"
 #include "devices/keyboardservice.h"
 #include "devices/keyboardviewmodel.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
+#include "language/languagemanager.h"
 #include "platform/console.h"
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/quitsignals.h"
@@ -16,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
+#include "theme/thememanager.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -33,7 +33,7 @@ bool loadsQml()
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Tarnello\nItem { Card { LogoFooterView {} } }\n",
-                      QUrl(QStringLiteral("qrc:/selftest/SelfTest.qml")));
+        QUrl(QStringLiteral("qrc:/selftest/SelfTest.qml")));
     const std::unique_ptr<QObject> object(component.create());
     if (!object)
         std::fprintf(stderr, "self-test: QML: %s\n", qPrintable(component.errorString()));
@@ -51,7 +51,8 @@ int selfTest()
     int failures = loadsQml() ? 0 : 1;
     for (const char *code : {"zh-Hans", "en", "ja"}) {
         LanguageManager::shared().setSelectedLanguage(QString::fromLatin1(code));
-        for (const QString &key : {QStringLiteral("stats.icon.category.app"), QStringLiteral("logo.slogan")}) {
+        for (const QString &key :
+            {QStringLiteral("stats.icon.category.app"), QStringLiteral("logo.slogan")}) {
             if (LanguageManager::localizedString(key) == key) {
                 std::fprintf(stderr, "self-test: no text for %s in %s\n", qPrintable(key), code);
                 ++failures;
@@ -70,19 +71,17 @@ void startServices()
     (void)LanguageManager::shared();
     (void)ThemeManager::shared();
     const ShortcutService &shortcuts = ShortcutService::shared();
-    Platform::current().console().writeLine(
-        QStringLiteral("Tarnello ") % QCoreApplication::applicationVersion() % QStringLiteral(": ")
-        % QString::number(shortcuts.shortcuts().size()) % QStringLiteral(" shortcuts stored; interface language ")
-        % LanguageManager::resolvedLanguageCode() % QStringLiteral("."));
+    Platform::current().console().writeLine(QStringLiteral("Tarnello ")
+        % QCoreApplication::applicationVersion() % QStringLiteral(": ")
+        % QString::number(shortcuts.shortcuts().size())
+        % QStringLiteral(" shortcuts stored; interface language ") % LanguageManager::resolvedLanguageCode()
+        % QStringLiteral("."));
 }
 
 // The device state behind the window: it turns monitoring on, asks for the input permission,
 // refreshes the keyboard list and takes up the stored selection. It lives as long as the window
 // would, and goes before the platform.
-std::unique_ptr<KeyboardViewModel> makeKeyboardViewModel()
-{
-    return std::make_unique<KeyboardViewModel>();
-}
+std::unique_ptr<KeyboardViewModel> makeKeyboardViewModel() { return std::make_unique<KeyboardViewModel>(); }
 
 // Runs on the simulated platform: no keyboard, no desktop; drains the queue and prints what the
 // services wrote.
@@ -121,8 +120,8 @@ void connectRemapping(TapChain &chain)
 int main(int argc, char *argv[])
 {
     // Without a display there is nowhere to show an alert; run headless rather than abort.
-    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -146,18 +145,17 @@ int main(int argc, char *argv[])
         return 0;
     case SingleInstance::Claim::unguarded:
         // Before the platform: nothing may watch keys before this is decided.
-        StdoutConsole().writeLine(QStringLiteral("Tarnello - 没有只属于本用户的运行目录，本次运行不做单实例检查"));
+        StdoutConsole().writeLine(
+            QStringLiteral("Tarnello - 没有只属于本用户的运行目录，本次运行不做单实例检查"));
         break;
-    case SingleInstance::Claim::first:
-        break;
+    case SingleInstance::Claim::first: break;
     }
-    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
-        Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
-    });
+    QObject::connect(&instance, &SingleInstance::activationRequested,
+        [] { Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行")); });
     QuitSignals quitSignals;
 
-    Platform::install(std::make_unique<LinuxPlatform>(headless ? LinuxPlatform::Alerts::console
-                                                               : LinuxPlatform::Alerts::windows));
+    Platform::install(std::make_unique<LinuxPlatform>(
+        headless ? LinuxPlatform::Alerts::console : LinuxPlatform::Alerts::windows));
     connectRemapping(static_cast<TapChain &>(Platform::current().eventTaps()));
     startServices();
     auto keyboards = makeKeyboardViewModel();

@@ -28,30 +28,29 @@ QVariantMap realisticStore()
     QJsonArray shortcuts;
     for (int i = 0; i < 1000; ++i) {
         shortcuts.append(QJsonObject{
-            { QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() },
-            { QStringLiteral("name"), QStringLiteral("快捷键 %1 Terminal").arg(i) },
-            { QStringLiteral("keyCode"), i % 50 },
-            { QStringLiteral("modifiers"), QJsonArray{ QStringLiteral("command"), QStringLiteral("shift") } },
-            { QStringLiteral("action"),
-                QJsonObject{ { QStringLiteral("type"), QStringLiteral("openApplication") },
-                    { QStringLiteral("path"),
-                        QStringLiteral("/usr/share/applications/app%1.desktop").arg(i) } } },
-            { QStringLiteral("isEnabled"), true },
-            { QStringLiteral("createdAt"), 700000000.25 + i },
-            { QStringLiteral("usageCount"), i * 3 },
+            {QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+            {QStringLiteral("name"), QStringLiteral("快捷键 %1 Terminal").arg(i)},
+            {QStringLiteral("keyCode"), i % 50},
+            {QStringLiteral("modifiers"), QJsonArray{QStringLiteral("command"), QStringLiteral("shift")}},
+            {QStringLiteral("action"),
+                QJsonObject{{QStringLiteral("type"), QStringLiteral("openApplication")},
+                    {QStringLiteral("path"),
+                        QStringLiteral("/usr/share/applications/app%1.desktop").arg(i)}}},
+            {QStringLiteral("isEnabled"), true},
+            {QStringLiteral("createdAt"), 700000000.25 + i},
+            {QStringLiteral("usageCount"), i * 3},
         });
     }
     QVariantMap remap;
     for (int key = 0; key < 8; ++key)
-        remap.insert(
-            QString::number(key), QVariantMap{ { QStringLiteral("55"), QString::number(58 + key) } });
+        remap.insert(QString::number(key), QVariantMap{{QStringLiteral("55"), QString::number(58 + key)}});
     return {
-        { QStringLiteral("Shortcuts"), QJsonDocument(shortcuts).toJson(QJsonDocument::Compact) },
-        { QStringLiteral("selectedLanguage"), QStringLiteral("zh-Hans") },
-        { QStringLiteral("hasSelectedLanguage"), true },
-        { QStringLiteral("selectedTheme"), QStringLiteral("dark") },
-        { QStringLiteral("statsTimeRange"), qint64(7) },
-        { QStringLiteral("keyRemapping"), remap },
+        {QStringLiteral("Shortcuts"), QJsonDocument(shortcuts).toJson(QJsonDocument::Compact)},
+        {QStringLiteral("selectedLanguage"), QStringLiteral("zh-Hans")},
+        {QStringLiteral("hasSelectedLanguage"), true},
+        {QStringLiteral("selectedTheme"), QStringLiteral("dark")},
+        {QStringLiteral("statsTimeRange"), qint64(7)},
+        {QStringLiteral("keyRemapping"), remap},
     };
 }
 
@@ -92,7 +91,7 @@ void BM_DurableWrite(benchmark::State &state)
 
 // write, fsync, close, rename, then open, fsync and close the folder: nothing less is durable.
 bool writeFsyncRenameFsyncFolder(const QByteArray &folderPath, const QByteArray &temporary,
-                                 const QByteArray &path, const QByteArray &bytes)
+    const QByteArray &path, const QByteArray &bytes)
 {
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -37,10 +37,7 @@ QByteArray stream()
 
 struct Pipes
 {
-    Pipes()
-    {
-        ok = pipe2(in, O_NONBLOCK | O_CLOEXEC) == 0 && pipe2(out, O_NONBLOCK | O_CLOEXEC) == 0;
-    }
+    Pipes() { ok = pipe2(in, O_NONBLOCK | O_CLOEXEC) == 0 && pipe2(out, O_NONBLOCK | O_CLOEXEC) == 0; }
     ~Pipes()
     {
         for (int fd : {in[1], out[0], out[1]})
@@ -115,7 +112,8 @@ void BM_Forwarder(benchmark::State &state)
     quint64 writes = 0;
     qint64 frames = 0;
     {
-        Forwarder forwarder([&](int, const Forwarder::Events &events) { delivered += qint64(events.size()); }, {});
+        Forwarder forwarder(
+            [&](int, const Forwarder::Events &events) { delivered += qint64(events.size()); }, {});
         forwarder.setTable(table);
         // The forwarder closes the node it was given.
         forwarder.addNode(3, pipes.in[0], std::make_unique<FdForwarderOutput>(pipes.out[1]), {}, 0);

@@ -38,7 +38,9 @@ namespace {
 class QuietConsole : public Console
 {
 public:
-    QuietConsole() : Console(false) { }
+    QuietConsole()
+        : Console(false)
+    { }
     void putLine(const QString &) override { }
 };
 
@@ -93,7 +95,9 @@ qint64 monotonicMs()
 class ConsoleWatch
 {
 public:
-    explicit ConsoleWatch(int fd) : m_fd(fd) { }
+    explicit ConsoleWatch(int fd)
+        : m_fd(fd)
+    { }
 
     // Reads whatever the program writes until `deadline`; true when it wrote anything.
     bool drainUntil(qint64 deadline)
@@ -159,7 +163,8 @@ Wakeups countWakeups(qint64 pid, ConsoleWatch &console, int ticks)
         console.drainUntil(spanEnd);
         const qint64 beforeTick = contextSwitches(pid);
         if (console.hasOutput()) {
-            w.error = QStringLiteral("a tick came before the span ahead of it was counted (machine too busy?)");
+            w.error
+                = QStringLiteral("a tick came before the span ahead of it was counted (machine too busy?)");
             return w;
         }
         w.others += beforeTick - afterTick;
@@ -191,8 +196,8 @@ struct Home
         if (!d.mkpath(QStringLiteral("config/tarnello")) || !d.mkpath(QStringLiteral("input"))
             || !d.mkpath(QStringLiteral("runtime")))
             return false;
-        QFile::setPermissions(d.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            d.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         {
             QuietConsole console;
             PlistUserDefaults store(d.filePath(QStringLiteral("config/tarnello/defaults.plist")), console);
@@ -201,8 +206,9 @@ struct Home
                 Shortcut s;
                 s.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
                 s.keys = {QStringLiteral("Command"), QStringLiteral("Option"), QString::number(i % 10),
-                          QString(QChar(u'A' + i / 10))};
-                s.action = ShortcutAction::openWebsite(QStringLiteral("https://example.org/") + QString::number(i));
+                    QString(QChar(u'A' + i / 10))};
+                s.action = ShortcutAction::openWebsite(
+                    QStringLiteral("https://example.org/") + QString::number(i));
                 list.append(s);
             }
             store.setData(QStringLiteral("Shortcuts"), ShortcutJson::encode(list));

@@ -24,7 +24,8 @@ namespace {
 class FileConsolePlatform : public SimPlatform
 {
 public:
-    FileConsolePlatform() : m_file(std::tmpfile())
+    FileConsolePlatform()
+        : m_file(std::tmpfile())
     {
         auto console = std::make_unique<StdoutConsole>(m_file);
         console->setKeyLogging(false);
@@ -46,10 +47,11 @@ ShortcutService &engineWith(int count)
     Platform::install(std::move(platform));
     ShortcutService &service = ShortcutService::shared();
     QList<Shortcut> list;
-    const QStringList letters = {QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("F"),
-                                 QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("J"), QStringLiteral("K")};
-    const QStringList modifiers = {QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("Control"),
-                                   QStringLiteral("Option")};
+    const QStringList letters
+        = {QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("F"),
+            QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("J"), QStringLiteral("K")};
+    const QStringList modifiers = {QStringLiteral("Command"), QStringLiteral("Shift"),
+        QStringLiteral("Control"), QStringLiteral("Option")};
     for (int i = 0; i < count; ++i) {
         Shortcut s;
         s.id = QString::number(i);
@@ -80,16 +82,10 @@ void keyDown(benchmark::State &state, int shortcuts)
     Platform::uninstall();
 }
 
-void BM_KeyDown10Shortcuts(benchmark::State &state)
-{
-    keyDown(state, 10);
-}
+void BM_KeyDown10Shortcuts(benchmark::State &state) { keyDown(state, 10); }
 BENCHMARK(BM_KeyDown10Shortcuts);
 
-void BM_KeyDown10000Shortcuts(benchmark::State &state)
-{
-    keyDown(state, 10000);
-}
+void BM_KeyDown10000Shortcuts(benchmark::State &state) { keyDown(state, 10000); }
 BENCHMARK(BM_KeyDown10000Shortcuts);
 
 // Key-downs and key-ups in turn through the engine's tap callback, 100 shortcuts stored.
@@ -109,8 +105,8 @@ void BM_KeyEventThroughEngine(benchmark::State &state)
         benchmark::DoNotOptimize(service.handleKeyEvent(event.type, event));
         isDown = !isDown;
     }
-    state.counters["console_bytes_per_key_event"] =
-        double(g_platform->bytesWritten() - before) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["console_bytes_per_key_event"] = double(g_platform->bytesWritten() - before)
+        / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     Platform::uninstall();
 }
 BENCHMARK(BM_KeyEventThroughEngine);

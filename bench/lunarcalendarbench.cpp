@@ -86,28 +86,16 @@ void lunarDateAndFestival(benchmark::State &state, QDate day)
     }
 }
 
-void BM_IcuChineseFields(benchmark::State &state)
-{
-    icuFields(state, kDay);
-}
+void BM_IcuChineseFields(benchmark::State &state) { icuFields(state, kDay); }
 BENCHMARK(BM_IcuChineseFields);
 
-void BM_LunarDateAndFestival(benchmark::State &state)
-{
-    lunarDateAndFestival(state, kDay);
-}
+void BM_LunarDateAndFestival(benchmark::State &state) { lunarDateAndFestival(state, kDay); }
 BENCHMARK(BM_LunarDateAndFestival);
 
-void BM_IcuChineseFieldsBeyondTheTable(benchmark::State &state)
-{
-    icuFields(state, kFarDay);
-}
+void BM_IcuChineseFieldsBeyondTheTable(benchmark::State &state) { icuFields(state, kFarDay); }
 BENCHMARK(BM_IcuChineseFieldsBeyondTheTable);
 
-void BM_LunarDateAndFestivalBeyondTheTable(benchmark::State &state)
-{
-    lunarDateAndFestival(state, kFarDay);
-}
+void BM_LunarDateAndFestivalBeyondTheTable(benchmark::State &state) { lunarDateAndFestival(state, kFarDay); }
 BENCHMARK(BM_LunarDateAndFestivalBeyondTheTable);
 
 void BM_FortyTwoConversions(benchmark::State &state)

@@ -140,15 +140,9 @@ void showSheet(benchmark::State &state, const QByteArray &qml)
     }
 }
 
-void BM_SettingsSheetFirstFrame(benchmark::State &state)
-{
-    showSheet(state, kSettingsSheet);
-}
+void BM_SettingsSheetFirstFrame(benchmark::State &state) { showSheet(state, kSettingsSheet); }
 
-void BM_OneLabelSheetFirstFrame(benchmark::State &state)
-{
-    showSheet(state, kOneLabelSheet);
-}
+void BM_OneLabelSheetFirstFrame(benchmark::State &state) { showSheet(state, kOneLabelSheet); }
 
 // Lookups of each key from the lookup's console lines.
 QMap<QString, int> lookups(const QStringList &lines)

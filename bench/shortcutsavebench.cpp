@@ -23,7 +23,9 @@ namespace {
 class QuietConsole : public Console
 {
 public:
-    QuietConsole() : Console(false) { }
+    QuietConsole()
+        : Console(false)
+    { }
     void putLine(const QString &) override { }
 };
 
@@ -54,14 +56,14 @@ QList<Shortcut> thousandShortcuts()
         s.keys = {QStringLiteral("Command"), QStringLiteral("Shift"), QString::number(i % 10)};
         switch (i % 3) {
         case 0:
-            s.action = ShortcutAction::openApplication(QStringLiteral("/usr/share/applications/app") % QString::number(i)
-                                                       % QStringLiteral(".desktop"));
+            s.action = ShortcutAction::openApplication(QStringLiteral("/usr/share/applications/app")
+                % QString::number(i) % QStringLiteral(".desktop"));
             break;
         case 1:
-            s.action = ShortcutAction::openWebsite(QStringLiteral("https://example.org/page/") % QString::number(i));
+            s.action = ShortcutAction::openWebsite(
+                QStringLiteral("https://example.org/page/") % QString::number(i));
             break;
-        default:
-            s.action = ShortcutAction::systemAction(ShortcutAction::allSystemActionTypes().at(i % 13));
+        default: s.action = ShortcutAction::systemAction(ShortcutAction::allSystemActionTypes().at(i % 13));
         }
         s.usageCount = i;
         list.append(s);

@@ -60,9 +60,9 @@ std::optional<IcuFields> icuFields(icu::Calendar &calendar, qint64 julianDay)
 {
     UErrorCode status = U_ZERO_ERROR;
     calendar.setTime(icuMidnightGmt(julianDay), status);
-    const IcuFields fields{ calendar.get(UCAL_EXTENDED_YEAR, status) - kIcuExtendedYearOffset,
+    const IcuFields fields{calendar.get(UCAL_EXTENDED_YEAR, status) - kIcuExtendedYearOffset,
         calendar.get(UCAL_MONTH, status) + 1, calendar.get(UCAL_DATE, status),
-        calendar.get(UCAL_IS_LEAP_MONTH, status) != 0 };
+        calendar.get(UCAL_IS_LEAP_MONTH, status) != 0};
     if (U_FAILURE(status))
         return std::nullopt;
     return fields;
@@ -78,17 +78,17 @@ QString entry(const std::array<QStringView, N> &names, int number)
 
 const std::array<LunarFestival, 9> &lunarFestivals()
 {
-    static constexpr std::array<LunarFestival, 9> festivals{ {
-        { 1, 1, u"date.lunar_festival.spring_festival" },
-        { 1, 15, u"date.lunar_festival.lantern_festival" },
-        { 5, 5, u"date.lunar_festival.dragon_boat_festival" },
-        { 7, 7, u"date.lunar_festival.chinese_valentine" },
-        { 8, 15, u"date.lunar_festival.mid_autumn_festival" },
-        { 9, 9, u"date.lunar_festival.double_ninth_festival" },
-        { 12, 8, u"date.lunar_festival.laba_festival" },
-        { 12, 23, u"date.lunar_festival.kitchen_god_festival" },
-        { 12, 30, u"date.lunar_festival.new_year_eve" },
-    } };
+    static constexpr std::array<LunarFestival, 9> festivals{{
+        {1, 1, u"date.lunar_festival.spring_festival"},
+        {1, 15, u"date.lunar_festival.lantern_festival"},
+        {5, 5, u"date.lunar_festival.dragon_boat_festival"},
+        {7, 7, u"date.lunar_festival.chinese_valentine"},
+        {8, 15, u"date.lunar_festival.mid_autumn_festival"},
+        {9, 9, u"date.lunar_festival.double_ninth_festival"},
+        {12, 8, u"date.lunar_festival.laba_festival"},
+        {12, 23, u"date.lunar_festival.kitchen_god_festival"},
+        {12, 30, u"date.lunar_festival.new_year_eve"},
+    }};
     return festivals;
 }
 
@@ -99,41 +99,38 @@ ChineseLunarCalendar::ChineseLunarCalendar()
 
 ChineseLunarCalendar::~ChineseLunarCalendar() = default;
 
-ChineseLunarCalendar &ChineseLunarCalendar::shared()
-{
-    return SharedInstances::get<ChineseLunarCalendar>();
-}
+ChineseLunarCalendar &ChineseLunarCalendar::shared() { return SharedInstances::get<ChineseLunarCalendar>(); }
 
 const std::array<QStringView, 12> &ChineseLunarCalendar::chineseMonths()
 {
-    static constexpr std::array<QStringView, 12> names{ u"正月", u"二月", u"三月", u"四月", u"五月", u"六月",
-        u"七月", u"八月", u"九月", u"十月", u"冬月", u"腊月" };
+    static constexpr std::array<QStringView, 12> names{u"正月", u"二月", u"三月", u"四月", u"五月", u"六月",
+        u"七月", u"八月", u"九月", u"十月", u"冬月", u"腊月"};
     return names;
 }
 
 const std::array<QStringView, 30> &ChineseLunarCalendar::chineseDays()
 {
-    static constexpr std::array<QStringView, 30> names{ u"初一", u"初二", u"初三", u"初四", u"初五", u"初六",
+    static constexpr std::array<QStringView, 30> names{u"初一", u"初二", u"初三", u"初四", u"初五", u"初六",
         u"初七", u"初八", u"初九", u"初十", u"十一", u"十二", u"十三", u"十四", u"十五", u"十六", u"十七",
         u"十八", u"十九", u"二十", u"廿一", u"廿二", u"廿三", u"廿四", u"廿五", u"廿六", u"廿七", u"廿八",
-        u"廿九", u"三十" };
+        u"廿九", u"三十"};
     return names;
 }
 
 const std::array<QStringView, 12> &ChineseLunarCalendar::englishMonths()
 {
-    static constexpr std::array<QStringView, 12> names{ u"1st Month", u"2nd Month", u"3rd Month",
-        u"4th Month", u"5th Month", u"6th Month", u"7th Month", u"8th Month", u"9th Month", u"10th Month",
-        u"11th Month", u"12th Month" };
+    static constexpr std::array<QStringView, 12> names{u"1st Month", u"2nd Month", u"3rd Month", u"4th Month",
+        u"5th Month", u"6th Month", u"7th Month", u"8th Month", u"9th Month", u"10th Month", u"11th Month",
+        u"12th Month"};
     return names;
 }
 
 const std::array<QStringView, 30> &ChineseLunarCalendar::englishDays()
 {
-    static constexpr std::array<QStringView, 30> names{ u"1st", u"2nd", u"3rd", u"4th", u"5th", u"6th",
-        u"7th", u"8th", u"9th", u"10th", u"11th", u"12th", u"13th", u"14th", u"15th", u"16th", u"17th",
-        u"18th", u"19th", u"20th", u"21st", u"22nd", u"23rd", u"24th", u"25th", u"26th", u"27th", u"28th",
-        u"29th", u"30th" };
+    static constexpr std::array<QStringView, 30> names{u"1st", u"2nd", u"3rd", u"4th", u"5th", u"6th", u"7th",
+        u"8th", u"9th", u"10th", u"11th", u"12th", u"13th", u"14th", u"15th", u"16th", u"17th", u"18th",
+        u"19th", u"20th", u"21st", u"22nd", u"23rd", u"24th", u"25th", u"26th", u"27th", u"28th", u"29th",
+        u"30th"};
     return names;
 }
 
@@ -153,8 +150,8 @@ std::optional<LunarDate> ChineseLunarCalendar::icuLunarDate(QDate day) const
     const qint64 julianDay = day.toJulianDay();
     if (const std::optional<LunarMonthTable::Month> &month = m_lastIcuMonth;
         month && julianDay >= month->firstDay && julianDay < month->firstDay + month->days) {
-        return LunarDate{ month->year, month->month, int(julianDay - month->firstDay) + 1, month->isLeap,
-            month->days };
+        return LunarDate{
+            month->year, month->month, int(julianDay - month->firstDay) + 1, month->isLeap, month->days};
     }
     const std::optional<IcuFields> fields = icuFields(*m_icu, julianDay);
     if (!fields)
@@ -168,9 +165,9 @@ std::optional<LunarDate> ChineseLunarCalendar::icuLunarDate(QDate day) const
             return std::nullopt;
         monthDays = probe->day == 30 ? 30 : 29;
     }
-    m_lastIcuMonth = LunarMonthTable::Month{ julianDay - fields->day + 1, fields->year, fields->month,
-        fields->isLeap, monthDays };
-    return LunarDate{ fields->year, fields->month, fields->day, fields->isLeap, monthDays };
+    m_lastIcuMonth = LunarMonthTable::Month{
+        julianDay - fields->day + 1, fields->year, fields->month, fields->isLeap, monthDays};
+    return LunarDate{fields->year, fields->month, fields->day, fields->isLeap, monthDays};
 }
 
 std::vector<std::optional<LunarDate>> ChineseLunarCalendar::lunarDates(QDate first, int count) const
@@ -225,8 +222,7 @@ QString ChineseLunarCalendar::lunarDateString(QDate day) const
     case LanguageForm::japanese:
         return QStringLiteral("旧暦 ") % entry(englishMonths(), lunar->month) % u' '
             % entry(englishDays(), lunar->day);
-    case LanguageForm::chinese:
-        break;
+    case LanguageForm::chinese: break;
     }
     return entry(chineseMonths(), lunar->month) % entry(chineseDays(), lunar->day);
 }

@@ -24,10 +24,7 @@ QString fromIcu(const icu::UnicodeString &text)
 
 } // namespace
 
-DateTimeLocalizer &DateTimeLocalizer::shared()
-{
-    return SharedInstances::get<DateTimeLocalizer>();
-}
+DateTimeLocalizer &DateTimeLocalizer::shared() { return SharedInstances::get<DateTimeLocalizer>(); }
 
 QString DateTimeLocalizer::format(const QDateTime &date, const QString &pattern, int revision) const
 {
@@ -55,15 +52,15 @@ QString DateTimeLocalizer::upcomingHolidayText(const QString &name, qint64 days,
     Q_UNUSED(revision);
     const QString text = LanguageManager::localizedString(QStringLiteral("date.upcoming_holiday_format"));
     if (storedLanguageForm() == LanguageForm::japanese)
-        return TemplateFormatter::format(text, { name, days });
-    return TemplateFormatter::format(text, { days, name });
+        return TemplateFormatter::format(text, {name, days});
+    return TemplateFormatter::format(text, {days, name});
 }
 
 QString DateTimeLocalizer::holidayTodayText(const QString &name, int revision) const
 {
     Q_UNUSED(revision);
     return TemplateFormatter::format(
-        LanguageManager::localizedString(QStringLiteral("date.holiday_today")), { name });
+        LanguageManager::localizedString(QStringLiteral("date.holiday_today")), {name});
 }
 
 QStringList DateTimeLocalizer::weekdaySymbols(int revision) const
@@ -71,14 +68,13 @@ QStringList DateTimeLocalizer::weekdaySymbols(int revision) const
     Q_UNUSED(revision);
     switch (storedLanguageForm()) {
     case LanguageForm::english:
-        return { QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
-            QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat") };
+        return {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
+            QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat")};
     case LanguageForm::japanese:
-        return { QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
-            QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土") };
-    case LanguageForm::chinese:
-        break;
+        return {QStringLiteral("日"), QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"),
+            QStringLiteral("木"), QStringLiteral("金"), QStringLiteral("土")};
+    case LanguageForm::chinese: break;
     }
-    return { QStringLiteral("日"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-        QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六") };
+    return {QStringLiteral("日"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+        QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六")};
 }

@@ -47,7 +47,7 @@ bool appendYear(
         if (!isLeap)
             ++number;
         const int days = c == '1' ? 30 : 29;
-        months.push_back({ day, year, number, isLeap, days });
+        months.push_back({day, year, number, isLeap, days});
         day += days;
     }
     return true;
@@ -82,6 +82,5 @@ std::optional<LunarDate> LunarMonthTable::lunarDate(qint64 julianDay) const
     const auto after = std::upper_bound(m_months.begin(), m_months.end(), julianDay,
         [](qint64 day, const Month &month) { return day < month.firstDay; });
     const Month &month = *(after - 1);
-    return LunarDate{ month.year, month.month, int(julianDay - month.firstDay) + 1, month.isLeap,
-        month.days };
+    return LunarDate{month.year, month.month, int(julianDay - month.firstDay) + 1, month.isLeap, month.days};
 }

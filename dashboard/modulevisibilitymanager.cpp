@@ -7,9 +7,9 @@
 #include <array>
 
 namespace {
-constexpr std::array<ModuleVisibilityManager::Module, 4> kModules{ ModuleVisibilityManager::Module::calendar,
+constexpr std::array<ModuleVisibilityManager::Module, 4> kModules{ModuleVisibilityManager::Module::calendar,
     ModuleVisibilityManager::Module::dailyTip, ModuleVisibilityManager::Module::clock,
-    ModuleVisibilityManager::Module::shortcutStats };
+    ModuleVisibilityManager::Module::shortcutStats};
 } // namespace
 
 ModuleVisibilityManager::ModuleVisibilityManager(QObject *parent)
@@ -19,14 +19,10 @@ ModuleVisibilityManager::ModuleVisibilityManager(QObject *parent)
 QString ModuleVisibilityManager::defaultsKey(Module module)
 {
     switch (module) {
-    case Module::calendar:
-        return QStringLiteral("showCalendar");
-    case Module::dailyTip:
-        return QStringLiteral("showDailyTip");
-    case Module::clock:
-        return QStringLiteral("showClock");
-    case Module::shortcutStats:
-        break;
+    case Module::calendar: return QStringLiteral("showCalendar");
+    case Module::dailyTip: return QStringLiteral("showDailyTip");
+    case Module::clock: return QStringLiteral("showClock");
+    case Module::shortcutStats: break;
     }
     return QStringLiteral("showShortcutStats");
 }
@@ -45,7 +41,7 @@ void ModuleVisibilityManager::setShown(Module module, bool on)
 bool ModuleVisibilityManager::hasMultipleVisibleModules() const
 {
     int shown = 0;
-    for (const Module module : { Module::calendar, Module::dailyTip, Module::clock, Module::shortcutStats })
+    for (const Module module : {Module::calendar, Module::dailyTip, Module::clock, Module::shortcutStats})
         shown += isShown(module) ? 1 : 0;
     return shown > 1;
 }
@@ -75,12 +71,12 @@ QString ModuleVisibilityManager::helpText(const QString &icon, int revision) con
         QStringView icon;
         QStringView key;
     };
-    static constexpr std::array<Help, 4> help{ {
-        { u"calendar", u"module.calendar" },
-        { u"sparkles", u"module.daily_tip" },
-        { u"clock", u"module.time" },
-        { u"keyboard", u"module.shortcut_stats" },
-    } };
+    static constexpr std::array<Help, 4> help{{
+        {u"calendar", u"module.calendar"},
+        {u"sparkles", u"module.daily_tip"},
+        {u"clock", u"module.time"},
+        {u"keyboard", u"module.shortcut_stats"},
+    }};
     for (const Help &row : help) {
         if (row.icon == icon)
             return LanguageManager::localizedString(row.key.toString());

@@ -20,19 +20,19 @@ struct Row
 // In the order of the cases. Mint and cyan are standard colours of the desktop the design comes
 // from that the shared palette does not carry, as only the tip categories use them; their
 // conventional values.
-const std::array<Row, 11> kRows{ {
-    { u"red", SystemColors::red, 0, 0 },
-    { u"orange", SystemColors::orange, 0, 0 },
-    { u"yellow", SystemColors::yellow, 0, 0 },
-    { u"green", SystemColors::green, 0, 0 },
-    { u"mint", nullptr, 0xFF00C7BE, 0xFF63E6E2 },
-    { u"teal", SystemColors::teal, 0, 0 },
-    { u"cyan", nullptr, 0xFF32ADE6, 0xFF64D2FF },
-    { u"blue", SystemColors::blue, 0, 0 },
-    { u"indigo", SystemColors::indigo, 0, 0 },
-    { u"purple", SystemColors::purple, 0, 0 },
-    { u"pink", SystemColors::pink, 0, 0 },
-} };
+const std::array<Row, 11> kRows{{
+    {u"red", SystemColors::red, 0, 0},
+    {u"orange", SystemColors::orange, 0, 0},
+    {u"yellow", SystemColors::yellow, 0, 0},
+    {u"green", SystemColors::green, 0, 0},
+    {u"mint", nullptr, 0xFF00C7BE, 0xFF63E6E2},
+    {u"teal", SystemColors::teal, 0, 0},
+    {u"cyan", nullptr, 0xFF32ADE6, 0xFF64D2FF},
+    {u"blue", SystemColors::blue, 0, 0},
+    {u"indigo", SystemColors::indigo, 0, 0},
+    {u"purple", SystemColors::purple, 0, 0},
+    {u"pink", SystemColors::pink, 0, 0},
+}};
 
 } // namespace
 
@@ -44,7 +44,4 @@ QColor resolvedColor(NamedColor color)
     return QColor::fromRgb(Platform::current().appearance().isDark() ? row.dark : row.light);
 }
 
-QString colorName(NamedColor color)
-{
-    return kRows[std::size_t(color)].name.toString();
-}
+QString colorName(NamedColor color) { return kRows[std::size_t(color)].name.toString(); }

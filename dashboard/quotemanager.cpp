@@ -38,20 +38,14 @@ QuoteManager::QuoteManager()
     m_shownQuotes = std::move(keys);
 }
 
-QuoteManager &QuoteManager::shared()
-{
-    return SharedInstances::get<QuoteManager>();
-}
+QuoteManager &QuoteManager::shared() { return SharedInstances::get<QuoteManager>(); }
 
 QString QuoteManager::prefix(QuoteKind kind)
 {
     switch (kind) {
-    case QuoteKind::investment:
-        return QStringLiteral("quotes.investment");
-    case QuoteKind::wisdom:
-        return QStringLiteral("quotes.wisdom");
-    case QuoteKind::healing:
-        break;
+    case QuoteKind::investment: return QStringLiteral("quotes.investment");
+    case QuoteKind::wisdom: return QStringLiteral("quotes.wisdom");
+    case QuoteKind::healing: break;
     }
     return QStringLiteral("healing");
 }
@@ -103,11 +97,11 @@ Quote QuoteManager::randomQuote(QuoteKind kind)
         m_shownQuotes.clear();
     const QStringList candidates = unshownKeys(keys);
     if (candidates.isEmpty())
-        return { kNoQuoteText, QString(), std::nullopt };
+        return {kNoQuoteText, QString(), std::nullopt};
 
     const QString key
         = candidates.at(qsizetype(QRandomGenerator::global()->bounded(quint32(candidates.size()))));
-    Quote quote{ lookUp(table, key), lookUp(table, key % QStringLiteral(".author")), std::nullopt };
+    Quote quote{lookUp(table, key), lookUp(table, key % QStringLiteral(".author")), std::nullopt};
     const QString source = lookUp(table, key % QStringLiteral(".source"));
     if (!source.isEmpty())
         quote.source = source;

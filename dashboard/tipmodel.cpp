@@ -15,30 +15,24 @@ struct CategoryRow
 };
 
 // In the order of the cases.
-constexpr std::array<CategoryRow, 10> kCategories{ {
-    { TipCategory::life, u"life", u"heart.fill", NamedColor::pink, u"\U0001F31F" },
-    { TipCategory::health, u"health", u"heart.text.square.fill", NamedColor::green, u"\U0001F4AA" },
-    { TipCategory::productivity, u"productivity", u"bolt.shield.fill", NamedColor::blue, u"\u26A1\uFE0F" },
-    { TipCategory::technology, u"technology", u"cpu.fill", NamedColor::purple, u"\U0001F916" },
-    { TipCategory::environment, u"environment", u"leaf.fill", NamedColor::mint, u"\U0001F331" },
-    { TipCategory::keyboard, u"keyboard", u"keyboard.fill", NamedColor::indigo, u"\u2328\uFE0F" },
-    { TipCategory::mindfulness, u"mindfulness", u"brain.head.profile", NamedColor::teal, u"\U0001F9E0" },
-    { TipCategory::learning, u"learning", u"book.fill", NamedColor::orange, u"\U0001F4DA" },
-    { TipCategory::creativity, u"creativity", u"lightbulb.fill", NamedColor::yellow, u"\U0001F4A1" },
-    { TipCategory::digital, u"digital", u"desktopcomputer", NamedColor::cyan, u"\U0001F4BB" },
-} };
+constexpr std::array<CategoryRow, 10> kCategories{{
+    {TipCategory::life, u"life", u"heart.fill", NamedColor::pink, u"\U0001F31F"},
+    {TipCategory::health, u"health", u"heart.text.square.fill", NamedColor::green, u"\U0001F4AA"},
+    {TipCategory::productivity, u"productivity", u"bolt.shield.fill", NamedColor::blue, u"\u26A1\uFE0F"},
+    {TipCategory::technology, u"technology", u"cpu.fill", NamedColor::purple, u"\U0001F916"},
+    {TipCategory::environment, u"environment", u"leaf.fill", NamedColor::mint, u"\U0001F331"},
+    {TipCategory::keyboard, u"keyboard", u"keyboard.fill", NamedColor::indigo, u"\u2328\uFE0F"},
+    {TipCategory::mindfulness, u"mindfulness", u"brain.head.profile", NamedColor::teal, u"\U0001F9E0"},
+    {TipCategory::learning, u"learning", u"book.fill", NamedColor::orange, u"\U0001F4DA"},
+    {TipCategory::creativity, u"creativity", u"lightbulb.fill", NamedColor::yellow, u"\U0001F4A1"},
+    {TipCategory::digital, u"digital", u"desktopcomputer", NamedColor::cyan, u"\U0001F4BB"},
+}};
 
-const CategoryRow &rowOf(TipCategory category)
-{
-    return kCategories[std::size_t(category)];
-}
+const CategoryRow &rowOf(TipCategory category) { return kCategories[std::size_t(category)]; }
 
 } // namespace
 
-QString rawValue(TipCategory category)
-{
-    return rowOf(category).raw.toString();
-}
+QString rawValue(TipCategory category) { return rowOf(category).raw.toString(); }
 
 std::optional<TipCategory> tipCategoryFromRawValue(const QString &raw)
 {
@@ -60,20 +54,11 @@ const QList<TipCategory> &allTipCategories()
     return categories;
 }
 
-QString icon(TipCategory category)
-{
-    return rowOf(category).icon.toString();
-}
+QString icon(TipCategory category) { return rowOf(category).icon.toString(); }
 
-NamedColor color(TipCategory category)
-{
-    return rowOf(category).color;
-}
+NamedColor color(TipCategory category) { return rowOf(category).color; }
 
-QString emoji(TipCategory category)
-{
-    return rowOf(category).emoji.toString();
-}
+QString emoji(TipCategory category) { return rowOf(category).emoji.toString(); }
 
 QString capitalizedName(TipCategory category)
 {
@@ -87,12 +72,12 @@ namespace {
 QJsonObject tipJson(const TipModel &tip)
 {
     QJsonObject object{
-        { QStringLiteral("id"), tip.id.toString(QUuid::WithoutBraces).toUpper() },
-        { QStringLiteral("content"), tip.content },
-        { QStringLiteral("category"), rawValue(tip.category) },
-        { QStringLiteral("date"), tip.date },
-        { QStringLiteral("emoji"), tip.emoji },
-        { QStringLiteral("title"), tip.title },
+        {QStringLiteral("id"), tip.id.toString(QUuid::WithoutBraces).toUpper()},
+        {QStringLiteral("content"), tip.content},
+        {QStringLiteral("category"), rawValue(tip.category)},
+        {QStringLiteral("date"), tip.date},
+        {QStringLiteral("emoji"), tip.emoji},
+        {QStringLiteral("title"), tip.title},
     };
     if (tip.detail)
         object.insert(QStringLiteral("detail"), *tip.detail);

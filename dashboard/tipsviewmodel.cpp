@@ -22,60 +22,57 @@ struct BuiltInTip
     QStringView key;
 };
 
-constexpr std::array<BuiltInTip, 40> kBuiltInTips{ {
-    { TipCategory::life, u"tips.life.early_morning" },
-    { TipCategory::life, u"tips.life.sleep_schedule" },
-    { TipCategory::life, u"tips.life.workspace" },
-    { TipCategory::life, u"tips.life.organize_closet" },
-    { TipCategory::life, u"tips.life.new_cooking" },
-    { TipCategory::health, u"tips.health.neck" },
-    { TipCategory::health, u"tips.health.eyes" },
-    { TipCategory::health, u"tips.health.diet" },
-    { TipCategory::health, u"tips.health.wrist_exercise" },
-    { TipCategory::health, u"tips.health.standing_work" },
-    { TipCategory::productivity, u"tips.productivity.task" },
-    { TipCategory::productivity, u"tips.productivity.pomodoro" },
-    { TipCategory::productivity, u"tips.productivity.meeting" },
-    { TipCategory::productivity, u"tips.productivity.batch_tasks" },
-    { TipCategory::productivity, u"tips.productivity.two_minute_rule" },
-    { TipCategory::technology, u"tips.technology.ai" },
-    { TipCategory::technology, u"tips.technology.backup" },
-    { TipCategory::technology, u"tips.technology.password" },
-    { TipCategory::technology, u"tips.technology.clean_storage" },
-    { TipCategory::technology, u"tips.technology.keyboard_shortcuts" },
-    { TipCategory::environment, u"tips.environment.power" },
-    { TipCategory::environment, u"tips.environment.plastic" },
-    { TipCategory::environment, u"tips.environment.recycle" },
-    { TipCategory::environment, u"tips.environment.reduce_paper" },
-    { TipCategory::environment, u"tips.environment.sustainable_products" },
-    { TipCategory::keyboard, u"tips.keyboard.cmd_tab" },
-    { TipCategory::keyboard, u"tips.keyboard.cmd_space" },
-    { TipCategory::keyboard, u"tips.keyboard.cmd_backtick" },
-    { TipCategory::mindfulness, u"tips.mindfulness.deep_breathing" },
-    { TipCategory::mindfulness, u"tips.mindfulness.single_tasking" },
-    { TipCategory::mindfulness, u"tips.mindfulness.distraction_free" },
-    { TipCategory::learning, u"tips.learning.spaced_repetition" },
-    { TipCategory::learning, u"tips.learning.feynman_technique" },
-    { TipCategory::learning, u"tips.learning.active_learning" },
-    { TipCategory::creativity, u"tips.creativity.mind_mapping" },
-    { TipCategory::creativity, u"tips.creativity.change_environment" },
-    { TipCategory::creativity, u"tips.creativity.constraints" },
-    { TipCategory::digital, u"tips.digital.minimalism" },
-    { TipCategory::digital, u"tips.digital.device_boundaries" },
-    { TipCategory::digital, u"tips.digital.declutter" },
-} };
+constexpr std::array<BuiltInTip, 40> kBuiltInTips{{
+    {TipCategory::life, u"tips.life.early_morning"},
+    {TipCategory::life, u"tips.life.sleep_schedule"},
+    {TipCategory::life, u"tips.life.workspace"},
+    {TipCategory::life, u"tips.life.organize_closet"},
+    {TipCategory::life, u"tips.life.new_cooking"},
+    {TipCategory::health, u"tips.health.neck"},
+    {TipCategory::health, u"tips.health.eyes"},
+    {TipCategory::health, u"tips.health.diet"},
+    {TipCategory::health, u"tips.health.wrist_exercise"},
+    {TipCategory::health, u"tips.health.standing_work"},
+    {TipCategory::productivity, u"tips.productivity.task"},
+    {TipCategory::productivity, u"tips.productivity.pomodoro"},
+    {TipCategory::productivity, u"tips.productivity.meeting"},
+    {TipCategory::productivity, u"tips.productivity.batch_tasks"},
+    {TipCategory::productivity, u"tips.productivity.two_minute_rule"},
+    {TipCategory::technology, u"tips.technology.ai"},
+    {TipCategory::technology, u"tips.technology.backup"},
+    {TipCategory::technology, u"tips.technology.password"},
+    {TipCategory::technology, u"tips.technology.clean_storage"},
+    {TipCategory::technology, u"tips.technology.keyboard_shortcuts"},
+    {TipCategory::environment, u"tips.environment.power"},
+    {TipCategory::environment, u"tips.environment.plastic"},
+    {TipCategory::environment, u"tips.environment.recycle"},
+    {TipCategory::environment, u"tips.environment.reduce_paper"},
+    {TipCategory::environment, u"tips.environment.sustainable_products"},
+    {TipCategory::keyboard, u"tips.keyboard.cmd_tab"},
+    {TipCategory::keyboard, u"tips.keyboard.cmd_space"},
+    {TipCategory::keyboard, u"tips.keyboard.cmd_backtick"},
+    {TipCategory::mindfulness, u"tips.mindfulness.deep_breathing"},
+    {TipCategory::mindfulness, u"tips.mindfulness.single_tasking"},
+    {TipCategory::mindfulness, u"tips.mindfulness.distraction_free"},
+    {TipCategory::learning, u"tips.learning.spaced_repetition"},
+    {TipCategory::learning, u"tips.learning.feynman_technique"},
+    {TipCategory::learning, u"tips.learning.active_learning"},
+    {TipCategory::creativity, u"tips.creativity.mind_mapping"},
+    {TipCategory::creativity, u"tips.creativity.change_environment"},
+    {TipCategory::creativity, u"tips.creativity.constraints"},
+    {TipCategory::digital, u"tips.digital.minimalism"},
+    {TipCategory::digital, u"tips.digital.device_boundaries"},
+    {TipCategory::digital, u"tips.digital.declutter"},
+}};
 
-double now()
-{
-    return Platform::current().clock().now();
-}
+double now() { return Platform::current().clock().now(); }
 
 // "—— " (two em dashes and a space) opens the attribution of a quote tip.
 const QString kDashes = QStringLiteral("\u2014\u2014 ");
 
 TipModel quoteTip(QuoteKind kind, const Quote &quote)
 {
-    TipModel tip{ QUuid::createUuid(), quote.text, TipCategory::mindfulness, now(), {}, {}, std::nullopt };
+    TipModel tip{QUuid::createUuid(), quote.text, TipCategory::mindfulness, now(), {}, {}, std::nullopt};
     switch (kind) {
     case QuoteKind::investment:
         tip.title = QStringLiteral("投资智慧");
@@ -104,9 +101,9 @@ TipsViewModel::TipsViewModel(QObject *parent)
     , m_alive(std::make_shared<bool>(true))
 {
     m_currentTip
-        = TipModel{ QUuid::createUuid(), LanguageManager::localizedString(QStringLiteral("tips.loading")),
-              TipCategory::mindfulness, now(), emoji(TipCategory::mindfulness),
-              LanguageManager::localizedString(QStringLiteral("module.daily_tip")), std::nullopt };
+        = TipModel{QUuid::createUuid(), LanguageManager::localizedString(QStringLiteral("tips.loading")),
+            TipCategory::mindfulness, now(), emoji(TipCategory::mindfulness),
+            LanguageManager::localizedString(QStringLiteral("module.daily_tip")), std::nullopt};
     Platform::current().mainQueue().async(whileAlive<TipsViewModel>(*this, m_alive, [](TipsViewModel &model) {
         model.loadTips();
         model.showRandomTip();
@@ -115,10 +112,7 @@ TipsViewModel::TipsViewModel(QObject *parent)
         kLanguageChangedNotification, [this](const QVariantMap &) { languageChanged(); }, this);
 }
 
-TipsViewModel::~TipsViewModel()
-{
-    Platform::current().notificationCenter().removeObservers(this);
-}
+TipsViewModel::~TipsViewModel() { Platform::current().notificationCenter().removeObservers(this); }
 
 void TipsViewModel::languageChanged()
 {
@@ -137,10 +131,10 @@ void TipsViewModel::loadTips()
     tips.reserve(qsizetype(kBuiltInTips.size()) + 9);
     for (const BuiltInTip &builtIn : kBuiltInTips) {
         const QString key = builtIn.key.toString();
-        tips.append(TipModel{ QUuid::createUuid(), LanguageManager::localizedString(key), builtIn.category,
+        tips.append(TipModel{QUuid::createUuid(), LanguageManager::localizedString(key), builtIn.category,
             now(), emoji(builtIn.category),
             LanguageManager::localizedString(QStringLiteral("tips.category.") % rawValue(builtIn.category)),
-            LanguageManager::localizedString(key % QStringLiteral(".detail")) });
+            LanguageManager::localizedString(key % QStringLiteral(".detail"))});
     }
     m_tips = std::move(tips);
     appendQuoteTips();
@@ -148,7 +142,7 @@ void TipsViewModel::loadTips()
 
 void TipsViewModel::appendQuoteTips()
 {
-    for (const QuoteKind kind : { QuoteKind::investment, QuoteKind::wisdom, QuoteKind::healing }) {
+    for (const QuoteKind kind : {QuoteKind::investment, QuoteKind::wisdom, QuoteKind::healing}) {
         for (int request = 0; request < 3; ++request) {
             const Quote quote = m_quoteManager.randomQuote(kind);
             if (!quote.text.isEmpty())

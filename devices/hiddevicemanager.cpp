@@ -21,15 +21,9 @@ namespace {
 const QString kSerialQueueLabel = QStringLiteral("org.tarnello.Tarnello.hidmanager.serial");
 constexpr double kRescanInterval = 60.0;
 
-MainQueue &mainQueue()
-{
-    return Platform::current().mainQueue();
-}
+MainQueue &mainQueue() { return Platform::current().mainQueue(); }
 
-NotificationCenter &center()
-{
-    return Platform::current().notificationCenter();
-}
+NotificationCenter &center() { return Platform::current().notificationCenter(); }
 
 bool isIntegerType(const QVariant &value)
 {
@@ -41,10 +35,8 @@ bool isIntegerType(const QVariant &value)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
@@ -65,10 +57,7 @@ std::optional<qint64> integerWithin(const QVariant &value, qint64 low, qint64 hi
     return v;
 }
 
-bool isString(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString;
-}
+bool isString(const QVariant &value) { return value.typeId() == QMetaType::QString; }
 
 bool onBluetoothTransport(const Hid::Device &device)
 {
@@ -129,7 +118,8 @@ void SerialWorker::async(std::function<MainQueue::Task()> work)
         }
         // The main queue belongs to the main thread; the result crosses over through Qt's own
         // thread-safe queued call.
-        QMetaObject::invokeMethod(&m_mainContext, [this] { deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_mainContext, [this] { deliver(); }, Qt::QueuedConnection);
     });
 }
 
@@ -164,16 +154,23 @@ HIDDeviceManager::HIDDeviceManager()
     updateBluetoothAuthorization();
     setupHIDManager();
 
-    center().addObserver(kBluetoothAuthorizationChangedNotification,
-                         [this](const QVariantMap &) { handleAuthorizationChanged(); }, this);
-    center().addObserver(kIOBluetoothDeviceConnectedNotification, [this](const QVariantMap &) {
-        say(QStringLiteral("检测到蓝牙设备连接"));
-        startScan();
-    }, this);
-    center().addObserver(kIOBluetoothDeviceDisconnectedNotification, [this](const QVariantMap &) {
-        say(QStringLiteral("检测到蓝牙设备断开"));
-        startScan();
-    }, this);
+    center().addObserver(
+        kBluetoothAuthorizationChangedNotification,
+        [this](const QVariantMap &) { handleAuthorizationChanged(); }, this);
+    center().addObserver(
+        kIOBluetoothDeviceConnectedNotification,
+        [this](const QVariantMap &) {
+            say(QStringLiteral("检测到蓝牙设备连接"));
+            startScan();
+        },
+        this);
+    center().addObserver(
+        kIOBluetoothDeviceDisconnectedNotification,
+        [this](const QVariantMap &) {
+            say(QStringLiteral("检测到蓝牙设备断开"));
+            startScan();
+        },
+        this);
 
     // Access granted or taken away while we run, and the stack's own connection notices, which
     // are what the two device observers above wait for.
@@ -182,7 +179,8 @@ HIDDeviceManager::HIDDeviceManager()
     });
     bluetooth.setConnectionHandler([this](bool connected) {
         mainQueue().async(whileAlive([connected](HIDDeviceManager &) {
-            center().post(connected ? kIOBluetoothDeviceConnectedNotification : kIOBluetoothDeviceDisconnectedNotification);
+            center().post(connected ? kIOBluetoothDeviceConnectedNotification
+                                    : kIOBluetoothDeviceDisconnectedNotification);
         }));
     });
 }
@@ -202,10 +200,7 @@ HIDDeviceManager::~HIDDeviceManager()
     say(QStringLiteral("HIDDeviceManager - 已释放"));
 }
 
-HIDDeviceManager &HIDDeviceManager::shared()
-{
-    return SharedInstances::get<HIDDeviceManager>();
-}
+HIDDeviceManager &HIDDeviceManager::shared() { return SharedInstances::get<HIDDeviceManager>(); }
 
 MainQueue::Task HIDDeviceManager::whileAlive(std::function<void(HIDDeviceManager &)> task)
 {
@@ -230,7 +225,7 @@ void HIDDeviceManager::updateBluetoothAuthorization()
     if (readBluetoothAuthorization())
         handleBluetoothDenied();
     center().post(kBluetoothAuthorizationChangedNotification,
-                  {{QStringLiteral("status"), Platform::current().bluetooth().authorization()}});
+        {{QStringLiteral("status"), Platform::current().bluetooth().authorization()}});
 }
 
 void HIDDeviceManager::handleAuthorizationChanged()
@@ -334,16 +329,19 @@ HIDDeviceManager::ScanResult HIDDeviceManager::scanDevices(const QList<KeyboardD
     QList<KeyboardDeviceEntry> &list = result.devices;
     const QList<Bluetooth::PairedDevice> paired
         = Platform::current().bluetooth().pairedDevices().value_or(QList<Bluetooth::PairedDevice>());
-    lines.append(QStringLiteral("找到已配对的蓝牙设备: ") % QString::number(paired.size()) % QStringLiteral("个"));
+    lines.append(
+        QStringLiteral("找到已配对的蓝牙设备: ") % QString::number(paired.size()) % QStringLiteral("个"));
 
     const std::optional<QList<Hid::Device>> devices
         = m_manager ? Platform::current().hid().copyDevices() : std::nullopt;
     for (const Hid::Device &device : devices.value_or(QList<Hid::Device>())) {
         const QVariant product = device.property(QStringLiteral("Product"));
-        if (!isString(product) || !isString(device.property(QStringLiteral("Transport"))) || !onBluetoothTransport(device))
+        if (!isString(product) || !isString(device.property(QStringLiteral("Transport")))
+            || !onBluetoothTransport(device))
             continue;
         const QString id = deviceId(device);
-        lines.append(QStringLiteral("发现蓝牙HID设备: ") % product.toString() % QStringLiteral(", ID: ") % id);
+        lines.append(
+            QStringLiteral("发现蓝牙HID设备: ") % product.toString() % QStringLiteral(", ID: ") % id);
         if (!firstWithId(list, id))
             list.append({product.toString(), id, true});
     }
@@ -351,7 +349,7 @@ HIDDeviceManager::ScanResult HIDDeviceManager::scanDevices(const QList<KeyboardD
         if (!device.name)
             continue;
         lines.append(QStringLiteral("蓝牙设备: ") % *device.name % QStringLiteral(", 连接状态: ")
-                     % (device.connected ? QStringLiteral("true") : QStringLiteral("false")));
+            % (device.connected ? QStringLiteral("true") : QStringLiteral("false")));
         if (!device.connected)
             continue;
         lines.append(QStringLiteral("发现已连接的蓝牙设备: ") % *device.name);
@@ -362,12 +360,13 @@ HIDDeviceManager::ScanResult HIDDeviceManager::scanDevices(const QList<KeyboardD
         if (!firstWithId(list, id))
             list.append({*device.name, id, true});
     }
-    lines.append(QStringLiteral("扫描完成，找到 ") % QString::number(list.size()) % QStringLiteral(" 个蓝牙键盘"));
+    lines.append(
+        QStringLiteral("扫描完成，找到 ") % QString::number(list.size()) % QStringLiteral(" 个蓝牙键盘"));
     return result;
 }
 
-void HIDDeviceManager::applyScanResult(quint64 generation, const ScanResult &result,
-                                       const QList<KeyboardDeviceEntry> &previous)
+void HIDDeviceManager::applyScanResult(
+    quint64 generation, const ScanResult &result, const QList<KeyboardDeviceEntry> &previous)
 {
     for (const QString &line : result.lines)
         say(line);
@@ -407,13 +406,13 @@ void HIDDeviceManager::applyScanResult(quint64 generation, const ScanResult &res
     if (!result.devices.isEmpty()) {
         stopScanTimer();
     } else if (m_scanTimer == 0) {
-        m_scanTimer = mainQueue().every(kRescanInterval, whileAlive([](HIDDeviceManager &self) { self.startScan(); }));
+        m_scanTimer = mainQueue().every(
+            kRescanInterval, whileAlive([](HIDDeviceManager &self) { self.startScan(); }));
     }
 }
 
 void HIDDeviceManager::postDeviceChanges(const QStringList &added, const QStringList &removed,
-                                         const QList<KeyboardDeviceEntry> &newList,
-                                         const QList<KeyboardDeviceEntry> &previous)
+    const QList<KeyboardDeviceEntry> &newList, const QList<KeyboardDeviceEntry> &previous)
 {
     for (const QString &id : added) {
         if (const KeyboardDeviceEntry *entry = firstWithId(newList, id))
@@ -424,7 +423,8 @@ void HIDDeviceManager::postDeviceChanges(const QStringList &added, const QString
         // announced, and its result is dropped before it gets here.
         const KeyboardDeviceEntry *entry = firstWithId(previous, id);
         center().post(kHIDDeviceDisconnectedNotification,
-                      entry ? payload(*entry) : QVariantMap{{QStringLiteral("name"), QString()}, {QStringLiteral("id"), id}});
+            entry ? payload(*entry)
+                  : QVariantMap{{QStringLiteral("name"), QString()}, {QStringLiteral("id"), id}});
     }
 }
 
@@ -455,8 +455,9 @@ QList<KeyboardDeviceEntry> HIDDeviceManager::getConnectedDevices()
 std::optional<Hid::DeviceRef> HIDDeviceManager::deviceForId(const QString &id)
 {
     say(QStringLiteral("HIDDeviceManager - 尝试获取设备: ") % id);
-    const QList<Hid::Device> devices
-        = m_manager ? Platform::current().hid().copyDevices().value_or(QList<Hid::Device>()) : QList<Hid::Device>();
+    const QList<Hid::Device> devices = m_manager
+        ? Platform::current().hid().copyDevices().value_or(QList<Hid::Device>())
+        : QList<Hid::Device>();
     if (id.startsWith(QLatin1String("bt_"))) {
         const QString address = QString(id).remove(QStringLiteral("bt_"));
         // A Bluetooth keyboard reports its own address as its serial number: that is the
@@ -475,7 +476,8 @@ std::optional<Hid::DeviceRef> HIDDeviceManager::deviceForId(const QString &id)
         for (const Bluetooth::PairedDevice &device : paired) {
             if (!device.address || *device.address != address || !device.connected)
                 continue;
-            say(QStringLiteral("HIDDeviceManager - 找到匹配的蓝牙设备: ") % device.name.value_or(QStringLiteral("未知")));
+            say(QStringLiteral("HIDDeviceManager - 找到匹配的蓝牙设备: ")
+                % device.name.value_or(QStringLiteral("未知")));
             for (const Hid::Device &hidDevice : devices) {
                 if (onBluetoothTransport(hidDevice))
                     return hidDevice.ref;
@@ -505,10 +507,10 @@ QString HIDDeviceManager::deviceId(const Hid::Device &device)
     if (isString(serial))
         return QStringLiteral("hid_") % serial.toString();
     if (const auto unique = integerWithin(device.property(QStringLiteral("UniqueID")),
-                                          std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()))
+            std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()))
         return QStringLiteral("hid_") % QString::number(*unique);
     if (const auto location = integerWithin(device.property(QStringLiteral("LocationID")),
-                                            std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+            std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
         return QStringLiteral("hid_") % QString::number(*location);
     const QString product = device.property(QStringLiteral("Product")).toString();
     const QString transport = device.property(QStringLiteral("Transport")).toString();
@@ -521,7 +523,7 @@ QString HIDDeviceManager::describe(const QList<KeyboardDeviceEntry> &list)
     QStringList parts;
     for (const KeyboardDeviceEntry &entry : list)
         parts.append(QStringLiteral("(name: \"") % entry.name % QStringLiteral("\", id: \"") % entry.id
-                     % QStringLiteral("\", isBluetoothDevice: ") % (entry.isBluetoothDevice ? QStringLiteral("true") : QStringLiteral("false"))
-                     % u')');
+            % QStringLiteral("\", isBluetoothDevice: ")
+            % (entry.isBluetoothDevice ? QStringLiteral("true") : QStringLiteral("false")) % u')');
     return u'[' % parts.join(QStringLiteral(", ")) % u']';
 }

@@ -18,9 +18,11 @@
 inline const QString kHIDDeviceConnectedNotification = QStringLiteral("HIDDeviceConnectedNotification");
 inline const QString kHIDDeviceDisconnectedNotification = QStringLiteral("HIDDeviceDisconnectedNotification");
 inline const QString kBluetoothStateChangedNotification = QStringLiteral("BluetoothStateChangedNotification");
-inline const QString kBluetoothAuthorizationChangedNotification = QStringLiteral("BluetoothAuthorizationChangedNotification");
+inline const QString kBluetoothAuthorizationChangedNotification
+    = QStringLiteral("BluetoothAuthorizationChangedNotification");
 inline const QString kIOBluetoothDeviceConnectedNotification = QStringLiteral("IOBluetoothDeviceConnected");
-inline const QString kIOBluetoothDeviceDisconnectedNotification = QStringLiteral("IOBluetoothDeviceDisconnected");
+inline const QString kIOBluetoothDeviceDisconnectedNotification
+    = QStringLiteral("IOBluetoothDeviceDisconnected");
 
 // One listed device: its display name, its id ("hid_…" or "bt_…") and the Bluetooth flag.
 struct KeyboardDeviceEntry
@@ -101,9 +103,10 @@ private:
     void handleAuthorizationChanged();
     void handlePowerState(int state);
     [[nodiscard]] ScanResult scanDevices(const QList<KeyboardDeviceEntry> &previous) const;
-    void applyScanResult(quint64 generation, const ScanResult &result, const QList<KeyboardDeviceEntry> &previous);
+    void applyScanResult(
+        quint64 generation, const ScanResult &result, const QList<KeyboardDeviceEntry> &previous);
     void postDeviceChanges(const QStringList &added, const QStringList &removed,
-                           const QList<KeyboardDeviceEntry> &newList, const QList<KeyboardDeviceEntry> &previous);
+        const QList<KeyboardDeviceEntry> &newList, const QList<KeyboardDeviceEntry> &previous);
     void stopScanTimer();
     // A main-queue task that runs only while this manager exists.
     [[nodiscard]] MainQueue::Task whileAlive(std::function<void(HIDDeviceManager &)> task);

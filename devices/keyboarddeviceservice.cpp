@@ -20,10 +20,7 @@ namespace {
 const QString kPrefix = QStringLiteral("KeyboardDeviceService - ");
 constexpr quint32 kKeyboardUsagePage = 7;
 
-NotificationCenter &center()
-{
-    return Platform::current().notificationCenter();
-}
+NotificationCenter &center() { return Platform::current().notificationCenter(); }
 
 } // namespace
 
@@ -31,14 +28,15 @@ KeyboardDeviceService::KeyboardDeviceService()
 {
     // The remapping service observes the watch's notifications: it must exist before the first.
     (void)KeyboardService::shared();
-    center().addObserver(kHIDDeviceConnectedNotification,
-                         [this](const QVariantMap &info) { handleDeviceConnected(info); }, this);
-    center().addObserver(kHIDDeviceDisconnectedNotification,
-                         [this](const QVariantMap &info) { handleDeviceDisconnected(info); }, this);
+    center().addObserver(
+        kHIDDeviceConnectedNotification, [this](const QVariantMap &info) { handleDeviceConnected(info); },
+        this);
+    center().addObserver(
+        kHIDDeviceDisconnectedNotification,
+        [this](const QVariantMap &info) { handleDeviceDisconnected(info); }, this);
     if (const auto stored = Platform::current().userDefaults().string(kSelectedKeyboardDeviceIdDefaultsKey)) {
-        Platform::current().mainQueue().after(kStartupDelay, whileAlive([id = *stored](KeyboardDeviceService &self) {
-            self.startMonitoring(id);
-        }));
+        Platform::current().mainQueue().after(kStartupDelay,
+            whileAlive([id = *stored](KeyboardDeviceService &self) { self.startMonitoring(id); }));
     }
 }
 
@@ -87,9 +85,8 @@ void KeyboardDeviceService::startMonitoring(const QString &deviceId)
     say(kPrefix % QStringLiteral("无法获取设备: ") % deviceId);
     say(kPrefix % QStringLiteral("尝试刷新设备列表后重试"));
     HIDDeviceManager::shared().startScan();
-    Platform::current().mainQueue().after(kRetryDelay, whileAlive([deviceId](KeyboardDeviceService &self) {
-        self.retry(deviceId);
-    }));
+    Platform::current().mainQueue().after(
+        kRetryDelay, whileAlive([deviceId](KeyboardDeviceService &self) { self.retry(deviceId); }));
 }
 
 void KeyboardDeviceService::retry(const QString &deviceId)
@@ -109,9 +106,8 @@ void KeyboardDeviceService::retry(const QString &deviceId)
 void KeyboardDeviceService::attachDevice(Hid::DeviceRef device, const QString &deviceId)
 {
     // The device belongs to the discovery, which opened it; only the callback is ours.
-    Platform::current().hid().registerInputValueCallback(device, [this](const Hid::Value &value) {
-        handleKeyValue(value);
-    });
+    Platform::current().hid().registerInputValueCallback(
+        device, [this](const Hid::Value &value) { handleKeyValue(value); });
     m_attachedDevice = device;
     m_isMonitoring = true;
     KeyRecorder::shared().setBluetoothDeviceId(deviceId);
@@ -152,9 +148,9 @@ void KeyboardDeviceService::handleKeyValue(const Hid::Value &value)
     if (value.usagePage != kKeyboardUsagePage)
         return;
     const bool pressed = value.integerValue == 1;
-    center().post(kKeyboardStateChangedNotification, {{QStringLiteral("keyCode"), quint32(value.usage)},
-                                                      {QStringLiteral("isPressed"), pressed},
-                                                      {QStringLiteral("deviceId"), m_monitoringDeviceID.value_or(QString())}});
+    center().post(kKeyboardStateChangedNotification,
+        {{QStringLiteral("keyCode"), quint32(value.usage)}, {QStringLiteral("isPressed"), pressed},
+            {QStringLiteral("deviceId"), m_monitoringDeviceID.value_or(QString())}});
     // The recorder takes the keyboard page's usage and names it by its own table.
     KeyRecorder::shared().recordKeyEvent(value.usage, pressed);
 }
@@ -169,9 +165,8 @@ void KeyboardDeviceService::handleDeviceConnected(const QVariantMap &userInfo)
         ? *m_monitoringDeviceID == *id
         : Platform::current().userDefaults().string(kSelectedKeyboardDeviceIdDefaultsKey) == *id;
     if (wanted) {
-        Platform::current().mainQueue().after(kReconnectDelay, whileAlive([id = *id](KeyboardDeviceService &self) {
-            self.startMonitoring(id);
-        }));
+        Platform::current().mainQueue().after(kReconnectDelay,
+            whileAlive([id = *id](KeyboardDeviceService &self) { self.startMonitoring(id); }));
     }
 }
 

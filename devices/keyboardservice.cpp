@@ -28,10 +28,7 @@ QVariant idOrNull(const std::optional<QString> &id)
 
 // Modifier keys (Command, Shift, Caps Lock, Option, Control, left and right, and Fn) reach the
 // taps as flags; a table entry for one of them never applies.
-bool isModifierKey(quint16 code)
-{
-    return code >= 54 && code <= 63;
-}
+bool isModifierKey(quint16 code) { return code >= 54 && code <= 63; }
 
 QString quoted(const QString &text)
 {
@@ -52,7 +49,7 @@ QString quoted(const QString &text)
     return out + u'"';
 }
 
-template<class Map, class Key, class Value>
+template <class Map, class Key, class Value>
 QString describeMap(const Map &map, Key key, Value value)
 {
     if (map.isEmpty())
@@ -70,9 +67,11 @@ KeyboardService::KeyboardService()
     loadKeyMappings();
     NotificationCenter &center = Platform::current().notificationCenter();
     center.addObserver(
-        kKeyboardMonitoringStarted, [this](const QVariantMap &info) { handleKeyboardMonitoringStarted(info); }, this);
+        kKeyboardMonitoringStarted,
+        [this](const QVariantMap &info) { handleKeyboardMonitoringStarted(info); }, this);
     center.addObserver(
-        kKeyboardMonitoringStopped, [this](const QVariantMap &info) { handleKeyboardMonitoringStopped(info); }, this);
+        kKeyboardMonitoringStopped,
+        [this](const QVariantMap &info) { handleKeyboardMonitoringStopped(info); }, this);
 }
 
 KeyboardService::~KeyboardService()
@@ -83,10 +82,7 @@ KeyboardService::~KeyboardService()
         Platform::current().eventTaps().invalidateTap(m_eventTap);
 }
 
-KeyboardService &KeyboardService::shared()
-{
-    return SharedInstances::get<KeyboardService>();
-}
+KeyboardService &KeyboardService::shared() { return SharedInstances::get<KeyboardService>(); }
 
 std::optional<quint16> KeyboardService::parseKeyCode(const QString &text)
 {
@@ -160,7 +156,8 @@ QString KeyboardService::describe(const DeviceMappings &mappings)
         mappings, [](const QString &k) { return quoted(k); },
         [](const KeyMap &table) {
             return describeMap(
-                table, [](quint16 k) { return QString::number(k); }, [](quint16 v) { return QString::number(v); });
+                table, [](quint16 k) { return QString::number(k); },
+                [](quint16 v) { return QString::number(v); });
         });
 }
 
@@ -174,12 +171,14 @@ void KeyboardService::loadKeyMappings()
         say(QStringLiteral("KeyboardService - 没有找到保存的按键映射"));
         return;
     }
-    sayKeys([&]() -> QString { return QStringLiteral("KeyboardService - 读取到映射数据: ") % describe(stored); });
+    sayKeys(
+        [&]() -> QString { return QStringLiteral("KeyboardService - 读取到映射数据: ") % describe(stored); });
     for (auto device = mappings->cbegin(); device != mappings->cend(); ++device) {
         for (auto pair = device->cbegin(); pair != device->cend(); ++pair) {
             sayKeys([&]() -> QString {
-                return QStringLiteral("KeyboardService - 加载映射: 设备[") % device.key() % QStringLiteral("] ")
-                    % QString::number(pair.key()) % QStringLiteral(" -> ") % QString::number(pair.value());
+                return QStringLiteral("KeyboardService - 加载映射: 设备[") % device.key()
+                    % QStringLiteral("] ") % QString::number(pair.key()) % QStringLiteral(" -> ")
+                    % QString::number(pair.value());
             });
         }
     }
@@ -199,7 +198,8 @@ void KeyboardService::startEventTap()
     }
     say(QStringLiteral("KeyboardService - 开始监听键盘事件..."));
     EventTaps &taps = Platform::current().eventTaps();
-    const quint64 mask = KeyEvent::maskBit(KeyEvent::Type::keyDown) | KeyEvent::maskBit(KeyEvent::Type::keyUp);
+    const quint64 mask
+        = KeyEvent::maskBit(KeyEvent::Type::keyDown) | KeyEvent::maskBit(KeyEvent::Type::keyUp);
     // The destructor invalidates the tap, so `this` outlives every call of the callback.
     const EventTaps::TapId tap = taps.createTap(mask, [this](KeyEvent::Type type, const KeyEvent &event) {
         const KeyEvent out = handleTapEvent(type, event);
@@ -216,8 +216,8 @@ void KeyboardService::startEventTap()
     taps.enableTap(tap, true);
     m_isMonitoring = true;
     say(QStringLiteral("KeyboardService - 键盘事件监听已启动"));
-    Platform::current().notificationCenter().post(
-        kKeyboardServiceMonitoringStartedNotification, {{QStringLiteral("deviceId"), idOrNull(m_activeDeviceId)}});
+    Platform::current().notificationCenter().post(kKeyboardServiceMonitoringStartedNotification,
+        {{QStringLiteral("deviceId"), idOrNull(m_activeDeviceId)}});
 }
 
 void KeyboardService::onTapDisabled()
@@ -243,8 +243,8 @@ void KeyboardService::stopEventTap()
     }
     m_isMonitoring = false;
     say(QStringLiteral("KeyboardService - 键盘事件监听已停止"));
-    Platform::current().notificationCenter().post(
-        kKeyboardServiceMonitoringStoppedNotification, {{QStringLiteral("deviceId"), idOrNull(m_activeDeviceId)}});
+    Platform::current().notificationCenter().post(kKeyboardServiceMonitoringStoppedNotification,
+        {{QStringLiteral("deviceId"), idOrNull(m_activeDeviceId)}});
 }
 
 void KeyboardService::showAccessibilityAlert()
@@ -252,7 +252,9 @@ void KeyboardService::showAccessibilityAlert()
     Alerts::Alert alert;
     alert.style = Alerts::Style::warning;
     alert.messageText = QStringLiteral("需要辅助功能权限");
-    alert.informativeText = QStringLiteral("请允许本应用读取键盘并写入 /dev/uinput（将当前用户加入 input 用户组，并安装随附的 udev 规则 70-tarnello-input.rules），以便监听键盘快捷键。");
+    alert.informativeText
+        = QStringLiteral("请允许本应用读取键盘并写入 /dev/uinput（将当前用户加入 input 用户组，并安装随附的 "
+                         "udev 规则 70-tarnello-input.rules），以便监听键盘快捷键。");
     alert.buttons = {QStringLiteral("查看设置方法"), QStringLiteral("取消")};
     if (Platform::current().alerts().runModal(alert) == Alerts::kFirstButtonResponse)
         Platform::current().workspace().openPermissionSettings();
@@ -290,9 +292,12 @@ void KeyboardService::handleKeyboardMonitoringStopped(const QVariantMap &)
 bool KeyboardService::shouldProcessEvent(const KeyEvent &event)
 {
     // Asked once per key event: its lines are key lines, whatever they carry.
-    sayKeys([&]() -> QString { return QStringLiteral("KeyboardService - 事件源状态ID: ") % QString::number(event.sourceStateId); });
+    sayKeys([&]() -> QString {
+        return QStringLiteral("KeyboardService - 事件源状态ID: ") % QString::number(event.sourceStateId);
+    });
     if (!m_isMonitoring || !m_activeDeviceId) {
-        sayKeys([] { return QStringLiteral("KeyboardService - 监控未启用或没有活动设备ID，不处理键盘事件"); });
+        sayKeys(
+            [] { return QStringLiteral("KeyboardService - 监控未启用或没有活动设备ID，不处理键盘事件"); });
         return false;
     }
     // Keys this process posted come from no keyboard, so never from the active one. Which
@@ -309,8 +314,8 @@ KeyEvent KeyboardService::handleTapEvent(KeyEvent::Type type, const KeyEvent &ev
     const quint16 code = event.keyCode;
     const bool isPressed = type == KeyEvent::Type::keyDown;
     sayKeys([&]() -> QString {
-        return QStringLiteral("KeyboardService - 处理按键事件: 按键[") % QString::number(code) % QStringLiteral("] ")
-            % (isPressed ? QStringLiteral("按下") : QStringLiteral("释放"));
+        return QStringLiteral("KeyboardService - 处理按键事件: 按键[") % QString::number(code)
+            % QStringLiteral("] ") % (isPressed ? QStringLiteral("按下") : QStringLiteral("释放"));
     });
     if (!shouldProcessEvent(event)) {
         sayKeys([] { return QStringLiteral("KeyboardService - 事件不来自蓝牙键盘，不处理"); });
@@ -339,6 +344,8 @@ KeyEvent KeyboardService::handleTapEvent(KeyEvent::Type type, const KeyEvent &ev
     out.flags = event.flags;
     out.timestamp = event.timestamp;
     out.autorepeat = event.autorepeat;
-    sayKeys([&]() -> QString { return QStringLiteral("KeyboardService - 成功创建映射事件: ") % QString::number(replacement); });
+    sayKeys([&]() -> QString {
+        return QStringLiteral("KeyboardService - 成功创建映射事件: ") % QString::number(replacement);
+    });
     return out;
 }

@@ -11,8 +11,10 @@
 #include <optional>
 
 inline const QString kKeyboardMappingsDefaultsKey = QStringLiteral("KeyboardMappings_v3");
-inline const QString kKeyboardServiceMonitoringStartedNotification = QStringLiteral("KeyboardServiceMonitoringStarted");
-inline const QString kKeyboardServiceMonitoringStoppedNotification = QStringLiteral("KeyboardServiceMonitoringStopped");
+inline const QString kKeyboardServiceMonitoringStartedNotification
+    = QStringLiteral("KeyboardServiceMonitoringStarted");
+inline const QString kKeyboardServiceMonitoringStoppedNotification
+    = QStringLiteral("KeyboardServiceMonitoringStopped");
 inline const QString kKeyboardStateChangedNotification = QStringLiteral("KeyboardStateChanged");
 inline const QString kKeyMappingChangedNotification = QStringLiteral("KeyMappingChangedNotification");
 

@@ -2,16 +2,16 @@
 
 #include "devices/keyboardviewmodel.h"
 
-#include "theme/color.h"
-#include "language/languagemanager.h"
-#include "theme/themecolors.h"
 #include "devices/keyboarddeviceservice.h"
 #include "devices/keyboardservice.h"
 #include "engine/shortcutservice.h"
+#include "language/languagemanager.h"
 #include "platform/clock.h"
 #include "platform/consolelines.h"
 #include "platform/platform.h"
 #include "platform/userdefaults.h"
+#include "theme/color.h"
+#include "theme/themecolors.h"
 
 #include <QSet>
 #include <QStringBuilder>
@@ -21,22 +21,16 @@ using ConsoleLines::sayKeys;
 
 namespace {
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-UserDefaults &store()
-{
-    return Platform::current().userDefaults();
-}
+UserDefaults &store() { return Platform::current().userDefaults(); }
 
 } // namespace
 
 KeyboardViewModel::KeyboardViewModel(QObject *parent)
-    : QObject(parent),
-      m_lastDeviceRefreshTime(Platform::current().clock().monotonic()),
-      m_deviceService(KeyboardDeviceService::shared())
+    : QObject(parent)
+    , m_lastDeviceRefreshTime(Platform::current().clock().monotonic())
+    , m_deviceService(KeyboardDeviceService::shared())
 {
     // Read before the first syncState, which removes the key while nothing is selected.
     const std::optional<QString> storedId = store().string(kSelectedKeyboardDeviceIdDefaultsKey);
@@ -46,9 +40,8 @@ KeyboardViewModel::KeyboardViewModel(QObject *parent)
     checkAccessibility();
     startRefreshTimer();
     if (storedId) {
-        Platform::current().mainQueue().after(kRestoreDelay, whileAlive([id = *storedId](KeyboardViewModel &self) {
-            self.restoreSavedDevice(id);
-        }));
+        Platform::current().mainQueue().after(kRestoreDelay,
+            whileAlive([id = *storedId](KeyboardViewModel &self) { self.restoreSavedDevice(id); }));
     }
 }
 
@@ -158,8 +151,8 @@ QVariantMap KeyboardViewModel::connectionHistoryValue() const
         QVariantList points;
         for (const ConnectionHistoryPoint &point : it.value()) {
             points.append(QVariantMap{{QStringLiteral("id"), point.id.toString(QUuid::WithoutBraces)},
-                                      {QStringLiteral("timestamp"), ReferenceTime::toDateTime(point.timestamp)},
-                                      {QStringLiteral("state"), int(point.state)}});
+                {QStringLiteral("timestamp"), ReferenceTime::toDateTime(point.timestamp)},
+                {QStringLiteral("state"), int(point.state)}});
         }
         map.insert(it.key(), points);
     }
@@ -230,12 +223,15 @@ void KeyboardViewModel::setupObservers()
     removeObservers();
     NotificationCenter &center = Platform::current().notificationCenter();
     m_notificationObservers.append(center.addObserver(
-        kHIDDeviceConnectedNotification, [this](const QVariantMap &info) { handleDeviceConnected(info); }, this));
+        kHIDDeviceConnectedNotification, [this](const QVariantMap &info) { handleDeviceConnected(info); },
+        this));
     m_notificationObservers.append(center.addObserver(
-        kHIDDeviceDisconnectedNotification, [this](const QVariantMap &info) { handleDeviceDisconnected(info); }, this));
+        kHIDDeviceDisconnectedNotification,
+        [this](const QVariantMap &info) { handleDeviceDisconnected(info); }, this));
     m_notificationObservers.append(center.addObserver(
         kKeyboardStateChangedNotification, [this](const QVariantMap &info) { handleKeyEvent(info); }, this));
-    say(QStringLiteral("已设置 ") % QString::number(m_notificationObservers.size()) % QStringLiteral(" 个通知观察者"));
+    say(QStringLiteral("已设置 ") % QString::number(m_notificationObservers.size())
+        % QStringLiteral(" 个通知观察者"));
 }
 
 void KeyboardViewModel::removeObservers()
@@ -279,7 +275,8 @@ void KeyboardViewModel::refreshDeviceList()
     m_lastDeviceRefreshTime = now;
     const QList<KeyboardDeviceEntry> list = HIDDeviceManager::shared().getConnectedDevices();
     say(QStringLiteral("获取到设备列表: ") % HIDDeviceManager::describe(list));
-    Platform::current().mainQueue().async(whileAlive([list](KeyboardViewModel &self) { self.applyDeviceList(list); }));
+    Platform::current().mainQueue().async(
+        whileAlive([list](KeyboardViewModel &self) { self.applyDeviceList(list); }));
 }
 
 void KeyboardViewModel::applyDeviceList(const QList<KeyboardDeviceEntry> &list)
@@ -316,7 +313,8 @@ void KeyboardViewModel::applyDeviceList(const QList<KeyboardDeviceEntry> &list)
                 say(QStringLiteral("通过ID恢复设备选择: ") % *selected);
             } else if (const Device *byName = selectedName ? listedByName(*selectedName) : nullptr) {
                 const QString newId = byName->id;
-                say(QStringLiteral("通过名称恢复设备选择: ") % *selectedName % QStringLiteral(" -> ") % newId);
+                say(QStringLiteral("通过名称恢复设备选择: ") % *selectedName % QStringLiteral(" -> ")
+                    % newId);
                 setSelectedDeviceId(newId);
                 setState(newId, ConnectionState::connected);
             } else {
@@ -435,7 +433,8 @@ void KeyboardViewModel::syncState()
             say(QStringLiteral("警告: 选中的设备不在连接列表中，清除选择"));
             setSelectedDeviceId(std::nullopt);
             store().removeObject(kSelectedKeyboardDeviceIdDefaultsKey);
-        } else if (m_connectionStatus.value(id, ConnectionState::disconnected) != ConnectionState::connected) {
+        } else if (m_connectionStatus.value(id, ConnectionState::disconnected)
+            != ConnectionState::connected) {
             say(QStringLiteral("更新设备状态为已连接: ") % id);
             setState(id, ConnectionState::connected);
         }
@@ -476,9 +475,10 @@ void KeyboardViewModel::handleDeviceDisconnected(const QVariantMap &userInfo)
         m_deviceService.stopMonitoring(*id);
         Platform::current().mainQueue().async(whileAlive([id = *id](KeyboardViewModel &self) {
             if (const Device *device = self.listed(id)) {
-                Platform::current().notificationCenter().post(
-                    kShowNotification, {{QStringLiteral("title"), QStringLiteral("设备已断开")},
-                                        {QStringLiteral("message"), QString(QStringLiteral("键盘设备已断开连接: ") % device->name)}});
+                Platform::current().notificationCenter().post(kShowNotification,
+                    {{QStringLiteral("title"), QStringLiteral("设备已断开")},
+                        {QStringLiteral("message"),
+                            QString(QStringLiteral("键盘设备已断开连接: ") % device->name)}});
             }
             self.refreshDeviceList();
             self.setSelectedDeviceId(std::nullopt);

@@ -45,7 +45,14 @@ class KeyboardViewModel : public QObject
     Q_PROPERTY(BatteryState batteryState READ batteryState NOTIFY batteryStateChanged)
 
 public:
-    enum class ConnectionState { disconnected = 0, connecting = 1, connected = 2, unstable = 3, failed = 4, sleep = 5 };
+    enum class ConnectionState {
+        disconnected = 0,
+        connecting = 1,
+        connected = 2,
+        unstable = 3,
+        failed = 4,
+        sleep = 5
+    };
     Q_ENUM(ConnectionState)
     enum class BatteryState { unknown, critical, low, medium, good, full };
     Q_ENUM(BatteryState)
@@ -91,7 +98,10 @@ public:
     void setSelectedDeviceId(const std::optional<QString> &id);
     [[nodiscard]] bool showDeviceList() const { return m_showDeviceList; }
     void setShowDeviceList(bool show);
-    [[nodiscard]] const QHash<QString, ConnectionState> &connectionStatus() const { return m_connectionStatus; }
+    [[nodiscard]] const QHash<QString, ConnectionState> &connectionStatus() const
+    {
+        return m_connectionStatus;
+    }
     [[nodiscard]] const QHash<QString, QList<ConnectionHistoryPoint>> &connectionHistory() const
     {
         return m_connectionHistory;

@@ -17,15 +17,9 @@ using ConsoleLines::say;
 
 namespace {
 
-MainQueue &queue()
-{
-    return Platform::current().mainQueue();
-}
+MainQueue &queue() { return Platform::current().mainQueue(); }
 
-bool isTrusted(bool prompt)
-{
-    return Platform::current().accessibilityTrust().isTrusted(prompt);
-}
+bool isTrusted(bool prompt) { return Platform::current().accessibilityTrust().isTrusted(prompt); }
 
 } // namespace
 
@@ -67,9 +61,9 @@ void KeyboardViewModel::startMonitoring()
     appendHistory(id, ConnectionState::connected);
     queue().async(whileAlive([id](KeyboardViewModel &self) {
         if (const Device *device = self.listed(id)) {
-            Platform::current().notificationCenter().post(
-                kShowNotification, {{QStringLiteral("title"), QStringLiteral("设备已连接")},
-                                    {QStringLiteral("message"), QString(QStringLiteral("已开始监控键盘: ") % device->name)}});
+            Platform::current().notificationCenter().post(kShowNotification,
+                {{QStringLiteral("title"), QStringLiteral("设备已连接")},
+                    {QStringLiteral("message"), QString(QStringLiteral("已开始监控键盘: ") % device->name)}});
         }
     }));
 }
@@ -82,8 +76,8 @@ void KeyboardViewModel::stopMonitoring()
     const QString id = *m_selectedDeviceId;
     m_deviceService.stopMonitoring(id);
     ShortcutService::shared().stopMonitoring();
-    Platform::current().notificationCenter().post(kKeyboardMonitoringStoppedNotification,
-                                                  {{QStringLiteral("deviceId"), id}});
+    Platform::current().notificationCenter().post(
+        kKeyboardMonitoringStoppedNotification, {{QStringLiteral("deviceId"), id}});
 }
 
 void KeyboardViewModel::stopAllServices()
@@ -95,7 +89,8 @@ void KeyboardViewModel::stopAllServices()
     // Switched off means off: the watch the device service started by itself for the stored
     // keyboard at launch runs the shortcut tap and the remapping tap just the same.
     if (!m_isEnabled) {
-        if (const std::optional<QString> watched = m_deviceService.monitoringDeviceID(); watched && watched != m_selectedDeviceId)
+        if (const std::optional<QString> watched = m_deviceService.monitoringDeviceID();
+            watched && watched != m_selectedDeviceId)
             m_deviceService.stopMonitoring(*watched);
     }
 }
@@ -117,9 +112,10 @@ void KeyboardViewModel::showAccessibilityAlert()
     Alerts::Alert alert;
     alert.style = Alerts::Style::warning;
     alert.messageText = QStringLiteral("需要辅助功能权限");
-    alert.informativeText = QStringLiteral("为了使快捷键功能正常工作，应用需要读取键盘并写入 /dev/uinput 的权限。\n\n"
-                                           "请将当前用户加入 input 用户组，并安装随附的 udev 规则（70-tarnello-input.rules）。\n\n"
-                                           "完成后请注销并重新登录，快捷键功能即可启用。");
+    alert.informativeText = QStringLiteral(
+        "为了使快捷键功能正常工作，应用需要读取键盘并写入 /dev/uinput 的权限。\n\n"
+        "请将当前用户加入 input 用户组，并安装随附的 udev 规则（70-tarnello-input.rules）。\n\n"
+        "完成后请注销并重新登录，快捷键功能即可启用。");
     alert.buttons = {QStringLiteral("查看设置方法"), QStringLiteral("稍后再说")};
     if (Platform::current().alerts().runModal(alert) != Alerts::kFirstButtonResponse)
         return;

@@ -49,7 +49,10 @@ public:
         return (m_bits[0] & ~other.m_bits[0]) == 0 && (m_bits[1] & ~other.m_bits[1]) == 0;
     }
     friend bool operator==(const KeySet &, const KeySet &) = default;
-    friend size_t qHash(const KeySet &set, size_t seed = 0) { return qHashMulti(seed, set.m_bits[0], set.m_bits[1]); }
+    friend size_t qHash(const KeySet &set, size_t seed = 0)
+    {
+        return qHashMulti(seed, set.m_bits[0], set.m_bits[1]);
+    }
 
     // The key set of stored key names; no value when a name is one the tap never produces.
     [[nodiscard]] static std::optional<KeySet> fromNames(const QStringList &names);

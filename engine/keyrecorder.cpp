@@ -27,50 +27,207 @@ struct Row
 };
 
 constexpr auto kSpecialKeys = std::to_array<Row>({
-    {36, u"Return"},      {48, u"Tab"},          {49, u"Space"},       {51, u"Delete"},      {53, u"Escape"},
-    {55, u"Command"},     {56, u"Shift"},        {57, u"CapsLock"},    {58, u"Option"},      {59, u"Control"},
-    {54, u"RightCommand"}, {60, u"RightShift"},  {61, u"RightOption"}, {62, u"RightControl"}, {63, u"Function"},
-    {122, u"F1"},         {120, u"F2"},          {99, u"F3"},          {118, u"F4"},         {96, u"F5"},
-    {97, u"F6"},          {98, u"F7"},           {100, u"F8"},         {101, u"F9"},         {109, u"F10"},
-    {103, u"F11"},        {111, u"F12"},         {105, u"F13"},        {107, u"F14"},        {113, u"F15"},
-    {106, u"F16"},        {64, u"F17"},          {79, u"F18"},         {80, u"F19"},         {90, u"F20"},
-    {114, u"Help"},       {115, u"Home"},        {116, u"PageUp"},     {117, u"ForwardDelete"}, {119, u"End"},
-    {121, u"PageDown"},   {123, u"LeftArrow"},   {124, u"RightArrow"}, {125, u"DownArrow"},  {126, u"UpArrow"},
+    {36, u"Return"},
+    {48, u"Tab"},
+    {49, u"Space"},
+    {51, u"Delete"},
+    {53, u"Escape"},
+    {55, u"Command"},
+    {56, u"Shift"},
+    {57, u"CapsLock"},
+    {58, u"Option"},
+    {59, u"Control"},
+    {54, u"RightCommand"},
+    {60, u"RightShift"},
+    {61, u"RightOption"},
+    {62, u"RightControl"},
+    {63, u"Function"},
+    {122, u"F1"},
+    {120, u"F2"},
+    {99, u"F3"},
+    {118, u"F4"},
+    {96, u"F5"},
+    {97, u"F6"},
+    {98, u"F7"},
+    {100, u"F8"},
+    {101, u"F9"},
+    {109, u"F10"},
+    {103, u"F11"},
+    {111, u"F12"},
+    {105, u"F13"},
+    {107, u"F14"},
+    {113, u"F15"},
+    {106, u"F16"},
+    {64, u"F17"},
+    {79, u"F18"},
+    {80, u"F19"},
+    {90, u"F20"},
+    {114, u"Help"},
+    {115, u"Home"},
+    {116, u"PageUp"},
+    {117, u"ForwardDelete"},
+    {119, u"End"},
+    {121, u"PageDown"},
+    {123, u"LeftArrow"},
+    {124, u"RightArrow"},
+    {125, u"DownArrow"},
+    {126, u"UpArrow"},
 });
 
 constexpr auto kLetters = std::to_array<Row>({
-    {0, u"A"},  {11, u"B"}, {8, u"C"},  {2, u"D"},  {14, u"E"}, {3, u"F"},  {5, u"G"},  {4, u"H"},  {34, u"I"},
-    {38, u"J"}, {40, u"K"}, {37, u"L"}, {46, u"M"}, {45, u"N"}, {31, u"O"}, {35, u"P"}, {12, u"Q"}, {15, u"R"},
-    {1, u"S"},  {17, u"T"}, {32, u"U"}, {9, u"V"},  {13, u"W"}, {7, u"X"},  {16, u"Y"}, {6, u"Z"},
+    {0, u"A"},
+    {11, u"B"},
+    {8, u"C"},
+    {2, u"D"},
+    {14, u"E"},
+    {3, u"F"},
+    {5, u"G"},
+    {4, u"H"},
+    {34, u"I"},
+    {38, u"J"},
+    {40, u"K"},
+    {37, u"L"},
+    {46, u"M"},
+    {45, u"N"},
+    {31, u"O"},
+    {35, u"P"},
+    {12, u"Q"},
+    {15, u"R"},
+    {1, u"S"},
+    {17, u"T"},
+    {32, u"U"},
+    {9, u"V"},
+    {13, u"W"},
+    {7, u"X"},
+    {16, u"Y"},
+    {6, u"Z"},
 });
 
 constexpr auto kDigitsAndSymbols = std::to_array<Row>({
-    {29, u"0"}, {18, u"1"}, {19, u"2"}, {20, u"3"}, {21, u"4"},  {23, u"5"}, {22, u"6"},
-    {26, u"7"}, {28, u"8"}, {25, u"9"}, {27, u"-"}, {24, u"="},  {33, u"["}, {30, u"]"},
-    {42, u"\\"}, {41, u";"}, {39, u"'"}, {50, u"`"}, {43, u","}, {47, u"."}, {44, u"/"},
+    {29, u"0"},
+    {18, u"1"},
+    {19, u"2"},
+    {20, u"3"},
+    {21, u"4"},
+    {23, u"5"},
+    {22, u"6"},
+    {26, u"7"},
+    {28, u"8"},
+    {25, u"9"},
+    {27, u"-"},
+    {24, u"="},
+    {33, u"["},
+    {30, u"]"},
+    {42, u"\\"},
+    {41, u";"},
+    {39, u"'"},
+    {50, u"`"},
+    {43, u","},
+    {47, u"."},
+    {44, u"/"},
 });
 
 // Keyboard-page usages (HID Usage Tables, page 7) of the keys named above, with their virtual
 // key codes. The keyboard's input watch reports usages, whose numbers mean other keys in the
 // virtual code tables (usage 4 is A, virtual code 4 is H).
 constexpr auto kUsageToVirtual = std::to_array<std::pair<quint16, quint16>>({
-    {0x04, 0},   {0x05, 11},  {0x06, 8},   {0x07, 2},   {0x08, 14},  {0x09, 3},   {0x0A, 5},   {0x0B, 4},
-    {0x0C, 34},  {0x0D, 38},  {0x0E, 40},  {0x0F, 37},  {0x10, 46},  {0x11, 45},  {0x12, 31},  {0x13, 35},
-    {0x14, 12},  {0x15, 15},  {0x16, 1},   {0x17, 17},  {0x18, 32},  {0x19, 9},   {0x1A, 13},  {0x1B, 7},
-    {0x1C, 16},  {0x1D, 6},   {0x1E, 18},  {0x1F, 19},  {0x20, 20},  {0x21, 21},  {0x22, 23},  {0x23, 22},
-    {0x24, 26},  {0x25, 28},  {0x26, 25},  {0x27, 29},  {0x28, 36},  {0x29, 53},  {0x2A, 51},  {0x2B, 48},
-    {0x2C, 49},  {0x2D, 27},  {0x2E, 24},  {0x2F, 33},  {0x30, 30},  {0x31, 42},  {0x33, 41},  {0x34, 39},
-    {0x35, 50},  {0x36, 43},  {0x37, 47},  {0x38, 44},  {0x39, 57},  {0x3A, 122}, {0x3B, 120}, {0x3C, 99},
-    {0x3D, 118}, {0x3E, 96},  {0x3F, 97},  {0x40, 98},  {0x41, 100}, {0x42, 101}, {0x43, 109}, {0x44, 103},
-    {0x45, 111}, {0x49, 114}, {0x4A, 115}, {0x4B, 116}, {0x4C, 117}, {0x4D, 119}, {0x4E, 121}, {0x4F, 124},
-    {0x50, 123}, {0x51, 125}, {0x52, 126}, {0x68, 105}, {0x69, 107}, {0x6A, 113}, {0x6B, 106}, {0x6C, 64},
-    {0x6D, 79},  {0x6E, 80},  {0x6F, 90},  {0x75, 114}, {0xE0, 59},  {0xE1, 56},  {0xE2, 58},  {0xE3, 55},
-    {0xE4, 62},  {0xE5, 60},  {0xE6, 61},  {0xE7, 54},
+    {0x04, 0},
+    {0x05, 11},
+    {0x06, 8},
+    {0x07, 2},
+    {0x08, 14},
+    {0x09, 3},
+    {0x0A, 5},
+    {0x0B, 4},
+    {0x0C, 34},
+    {0x0D, 38},
+    {0x0E, 40},
+    {0x0F, 37},
+    {0x10, 46},
+    {0x11, 45},
+    {0x12, 31},
+    {0x13, 35},
+    {0x14, 12},
+    {0x15, 15},
+    {0x16, 1},
+    {0x17, 17},
+    {0x18, 32},
+    {0x19, 9},
+    {0x1A, 13},
+    {0x1B, 7},
+    {0x1C, 16},
+    {0x1D, 6},
+    {0x1E, 18},
+    {0x1F, 19},
+    {0x20, 20},
+    {0x21, 21},
+    {0x22, 23},
+    {0x23, 22},
+    {0x24, 26},
+    {0x25, 28},
+    {0x26, 25},
+    {0x27, 29},
+    {0x28, 36},
+    {0x29, 53},
+    {0x2A, 51},
+    {0x2B, 48},
+    {0x2C, 49},
+    {0x2D, 27},
+    {0x2E, 24},
+    {0x2F, 33},
+    {0x30, 30},
+    {0x31, 42},
+    {0x33, 41},
+    {0x34, 39},
+    {0x35, 50},
+    {0x36, 43},
+    {0x37, 47},
+    {0x38, 44},
+    {0x39, 57},
+    {0x3A, 122},
+    {0x3B, 120},
+    {0x3C, 99},
+    {0x3D, 118},
+    {0x3E, 96},
+    {0x3F, 97},
+    {0x40, 98},
+    {0x41, 100},
+    {0x42, 101},
+    {0x43, 109},
+    {0x44, 103},
+    {0x45, 111},
+    {0x49, 114},
+    {0x4A, 115},
+    {0x4B, 116},
+    {0x4C, 117},
+    {0x4D, 119},
+    {0x4E, 121},
+    {0x4F, 124},
+    {0x50, 123},
+    {0x51, 125},
+    {0x52, 126},
+    {0x68, 105},
+    {0x69, 107},
+    {0x6A, 113},
+    {0x6B, 106},
+    {0x6C, 64},
+    {0x6D, 79},
+    {0x6E, 80},
+    {0x6F, 90},
+    {0x75, 114},
+    {0xE0, 59},
+    {0xE1, 56},
+    {0xE2, 58},
+    {0xE3, 55},
+    {0xE4, 62},
+    {0xE5, 60},
+    {0xE6, 61},
+    {0xE7, 54},
 });
 
 static_assert(kSpecialKeys.size() == 45 && kLetters.size() == 26 && kDigitsAndSymbols.size() == 21);
 
-template<std::size_t N>
+template <std::size_t N>
 const char16_t *lookUp(const std::array<Row, N> &table, quint16 code)
 {
     for (const Row &row : table) {
@@ -80,17 +237,14 @@ const char16_t *lookUp(const std::array<Row, N> &table, quint16 code)
     return nullptr;
 }
 
-constexpr quint64 kModifierMask =
-    KeyEvent::kFlagCommand | KeyEvent::kFlagOption | KeyEvent::kFlagControl | KeyEvent::kFlagShift;
+constexpr quint64 kModifierMask
+    = KeyEvent::kFlagCommand | KeyEvent::kFlagOption | KeyEvent::kFlagControl | KeyEvent::kFlagShift;
 
 constexpr quint64 kMonitorMask = KeyMonitors::maskBit(KeyMonitors::Event::Type::keyDown)
     | KeyMonitors::maskBit(KeyMonitors::Event::Type::keyUp)
     | KeyMonitors::maskBit(KeyMonitors::Event::Type::flagsChanged);
 
-QString typeText(const KeyMonitors::Event &event)
-{
-    return QString::number(quint32(event.type));
-}
+QString typeText(const KeyMonitors::Event &event) { return QString::number(quint32(event.type)); }
 
 } // namespace
 
@@ -100,8 +254,9 @@ KeyRecorder::KeyRecorder()
     center.addObserver(
         kKeyboardDeviceChangedNotification,
         [this](const QVariantMap &info) { handleKeyboardDeviceChanged(info); }, this);
-    center.addObserver(kKeyboardMonitoringStartedNotification,
-                       [this](const QVariantMap &info) { handleKeyboardMonitoringStarted(info); }, this);
+    center.addObserver(
+        kKeyboardMonitoringStartedNotification,
+        [this](const QVariantMap &info) { handleKeyboardMonitoringStarted(info); }, this);
 }
 
 KeyRecorder::~KeyRecorder()
@@ -110,10 +265,7 @@ KeyRecorder::~KeyRecorder()
     Platform::current().notificationCenter().removeObservers(this);
 }
 
-KeyRecorder &KeyRecorder::shared()
-{
-    return SharedInstances::get<KeyRecorder>();
-}
+KeyRecorder &KeyRecorder::shared() { return SharedInstances::get<KeyRecorder>(); }
 
 void KeyRecorder::setKeys(const QStringList &keys)
 {
@@ -146,14 +298,18 @@ void KeyRecorder::startRecording()
     m_localMonitor = monitors.addLocalMonitor(kMonitorMask, [self](const KeyMonitors::Event &event) {
         if (!self || !self->m_isRecording)
             return false;
-        sayKeys([&]() -> QString { return QStringLiteral("KeyRecorder - 本地监视器捕获事件: ") % typeText(event); });
+        sayKeys([&]() -> QString {
+            return QStringLiteral("KeyRecorder - 本地监视器捕获事件: ") % typeText(event);
+        });
         self->handleEvent(event);
         return true;
     });
     m_globalMonitor = monitors.addGlobalMonitor(kMonitorMask, [self](const KeyMonitors::Event &event) {
         if (!self || !self->m_isRecording)
             return;
-        sayKeys([&]() -> QString { return QStringLiteral("KeyRecorder - 全局监视器捕获事件: ") % typeText(event); });
+        sayKeys([&]() -> QString {
+            return QStringLiteral("KeyRecorder - 全局监视器捕获事件: ") % typeText(event);
+        });
         self->handleEvent(event);
     });
 }
@@ -165,8 +321,8 @@ void KeyRecorder::stopRecording()
     });
     setIsRecording(false);
     removeMonitors();
-    Platform::current().notificationCenter().post(kKeyRecordingEndedNotification,
-                                                  {{QStringLiteral("recordedKeys"), m_keys}});
+    Platform::current().notificationCenter().post(
+        kKeyRecordingEndedNotification, {{QStringLiteral("recordedKeys"), m_keys}});
 }
 
 void KeyRecorder::removeMonitors()
@@ -188,12 +344,8 @@ void KeyRecorder::handleEvent(const KeyMonitors::Event &event)
             % QString::number(event.flags);
     });
     switch (event.type) {
-    case KeyMonitors::Event::Type::keyDown:
-        handleKeyDown(event);
-        break;
-    case KeyMonitors::Event::Type::flagsChanged:
-        handleFlagsChanged(event);
-        break;
+    case KeyMonitors::Event::Type::keyDown: handleKeyDown(event); break;
+    case KeyMonitors::Event::Type::flagsChanged: handleFlagsChanged(event); break;
     case KeyMonitors::Event::Type::keyUp:
         // Releasing a key never changes the combination, but its flags say what is still held.
         m_heldModifiers = event.flags & kModifierMask;
@@ -268,7 +420,7 @@ void KeyRecorder::takeKeys(QStringList keys)
     });
     setKeys(keys);
     const QVariantMap payload{{QStringLiteral("keys"), keys},
-                              {QStringLiteral("deviceId"), m_bluetoothDeviceId.value_or(QStringLiteral(""))}};
+        {QStringLiteral("deviceId"), m_bluetoothDeviceId.value_or(QStringLiteral(""))}};
     NotificationCenter &center = Platform::current().notificationCenter();
     center.post(kKeyRecorderKeysChangedNotification, payload);
     center.post(kKeyRecordedNotification, payload);
@@ -281,8 +433,7 @@ void KeyRecorder::setBluetoothDeviceId(const std::optional<QString> &id)
 {
     say(QStringLiteral("KeyRecorder - 设置蓝牙设备ID: ") % id.value_or(QStringLiteral("无")));
     m_bluetoothDeviceId = id;
-    Platform::current().notificationCenter().post(
-        kKeyRecorderDeviceChangedNotification,
+    Platform::current().notificationCenter().post(kKeyRecorderDeviceChangedNotification,
         {{QStringLiteral("deviceId"), id ? QVariant(*id) : QVariant::fromValue(nullptr)}});
 }
 
@@ -321,8 +472,8 @@ void KeyRecorder::recordKeyEvent(quint32 usage, bool pressed)
     if (m_keys.contains(name))
         return;
     setKeys(m_keys + QStringList{name});
-    Platform::current().notificationCenter().post(kKeyRecordedKeyNotification,
-                                                  {{QStringLiteral("key"), name}, {QStringLiteral("keys"), m_keys}});
+    Platform::current().notificationCenter().post(
+        kKeyRecordedKeyNotification, {{QStringLiteral("key"), name}, {QStringLiteral("keys"), m_keys}});
 }
 
 QString KeyRecorder::keyName(quint16 keyCode)
@@ -353,10 +504,9 @@ QString KeyRecorder::keyName(quint16 keyCode)
 
 bool KeyRecorder::isModifierName(const QString &name)
 {
-    static const QStringList modifiers{QStringLiteral("command"),      QStringLiteral("control"),
-                                       QStringLiteral("option"),       QStringLiteral("shift"),
-                                       QStringLiteral("rightcommand"), QStringLiteral("rightcontrol"),
-                                       QStringLiteral("rightoption"),  QStringLiteral("rightshift")};
+    static const QStringList modifiers{QStringLiteral("command"), QStringLiteral("control"),
+        QStringLiteral("option"), QStringLiteral("shift"), QStringLiteral("rightcommand"),
+        QStringLiteral("rightcontrol"), QStringLiteral("rightoption"), QStringLiteral("rightshift")};
     return modifiers.contains(name.toLower());
 }
 

@@ -4,9 +4,19 @@
 
 namespace {
 constexpr std::array<const char *, 13> kSystemRawValues = {
-    "showDesktop", "showLaunchpad", "showMissionControl", "lockScreen", "ejectDisks",
-    "sleep",       "volumeUp",      "volumeDown",         "mute",       "screenshot",
-    "screenRecording", "brightnessUp", "brightnessDown",
+    "showDesktop",
+    "showLaunchpad",
+    "showMissionControl",
+    "lockScreen",
+    "ejectDisks",
+    "sleep",
+    "volumeUp",
+    "volumeDown",
+    "mute",
+    "screenshot",
+    "screenRecording",
+    "brightnessUp",
+    "brightnessDown",
 };
 constexpr std::array<const char *, 3> kActionRawValues = {"openApplication", "openWebsite", "systemAction"};
 } // namespace

@@ -36,9 +36,15 @@ public:
 
     [[nodiscard]] ActionType type() const { return m_type; }
     // The payload of openApplication; empty for the other cases.
-    [[nodiscard]] const QString &path() const { return m_type == ActionType::openApplication ? m_text : emptyText(); }
+    [[nodiscard]] const QString &path() const
+    {
+        return m_type == ActionType::openApplication ? m_text : emptyText();
+    }
     // The payload of openWebsite; empty for the other cases.
-    [[nodiscard]] const QString &url() const { return m_type == ActionType::openWebsite ? m_text : emptyText(); }
+    [[nodiscard]] const QString &url() const
+    {
+        return m_type == ActionType::openWebsite ? m_text : emptyText();
+    }
     // The payload of systemAction.
     [[nodiscard]] SystemActionType systemActionType() const { return m_system; }
 
@@ -53,9 +59,10 @@ public:
 
 private:
     ShortcutAction(ActionType type, QString text, SystemActionType system)
-        : m_type(type), m_text(std::move(text)), m_system(system)
-    {
-    }
+        : m_type(type)
+        , m_text(std::move(text))
+        , m_system(system)
+    { }
     static const QString &emptyText();
 
     ActionType m_type;

@@ -32,7 +32,8 @@ std::optional<qsizetype> ShortcutIndex::firstFiring(const KeySet &held) const
     return *it;
 }
 
-std::optional<qsizetype> ShortcutIndex::firstFiringByWalk(const QList<Shortcut> &shortcuts, const QSet<QString> &held)
+std::optional<qsizetype> ShortcutIndex::firstFiringByWalk(
+    const QList<Shortcut> &shortcuts, const QSet<QString> &held)
 {
     for (qsizetype i = 0; i < shortcuts.size(); ++i) {
         const Shortcut &shortcut = shortcuts.at(i);

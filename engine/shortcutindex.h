@@ -17,8 +17,8 @@ public:
     [[nodiscard]] std::optional<qsizetype> firstFiring(const KeySet &held) const;
 
     // The same answer by walking the list, for lists the index was not built from.
-    [[nodiscard]] static std::optional<qsizetype> firstFiringByWalk(const QList<Shortcut> &shortcuts,
-                                                                    const QSet<QString> &held);
+    [[nodiscard]] static std::optional<qsizetype> firstFiringByWalk(
+        const QList<Shortcut> &shortcuts, const QSet<QString> &held);
     // A key set of modifiers only never fires.
     [[nodiscard]] static bool isModifierOnly(const QStringList &keys);
 

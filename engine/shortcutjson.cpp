@@ -19,9 +19,7 @@ QJsonObject actionObject(const ShortcutAction &action)
     case ShortcutAction::ActionType::openApplication:
         object.insert(QLatin1String("path"), action.path());
         break;
-    case ShortcutAction::ActionType::openWebsite:
-        object.insert(QLatin1String("url"), action.url());
-        break;
+    case ShortcutAction::ActionType::openWebsite: object.insert(QLatin1String("url"), action.url()); break;
     case ShortcutAction::ActionType::systemAction:
         object.insert(QLatin1String("systemActionType"), ShortcutAction::rawValue(action.systemActionType()));
         break;
@@ -33,7 +31,10 @@ QJsonObject actionObject(const ShortcutAction &action)
 class EntryReader
 {
 public:
-    EntryReader(const QJsonObject &object, QString &error) : m_object(object), m_error(error) { }
+    EntryReader(const QJsonObject &object, QString &error)
+        : m_object(object)
+        , m_error(error)
+    { }
 
     bool string(QLatin1String key, QString &out)
     {
@@ -72,7 +73,8 @@ public:
             return true;
         }
         const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::floor(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
+        if (!std::isfinite(d) || d != std::floor(d) || d < -9.2233720368547758e18
+            || d >= 9.2233720368547758e18)
             return fail(key, QStringLiteral("is not a 64-bit integer"));
         out = qint64(d);
         return true;
@@ -151,7 +153,8 @@ std::optional<ShortcutAction> readAction(const QJsonObject &object, QString &err
             return std::nullopt;
         const auto system = ShortcutAction::systemActionTypeFromRawValue(text);
         if (!system) {
-            reader.fail(QLatin1String("systemActionType"), QStringLiteral("has an unknown value \"") % text % u'"');
+            reader.fail(
+                QLatin1String("systemActionType"), QStringLiteral("has an unknown value \"") % text % u'"');
             return std::nullopt;
         }
         return ShortcutAction::systemAction(*system);
@@ -165,7 +168,8 @@ std::optional<Shortcut> readShortcut(const QJsonObject &object, QString &error)
     EntryReader reader(object, error);
     Shortcut shortcut;
     QJsonObject action;
-    if (!reader.string(QLatin1String("id"), shortcut.id) || !reader.stringList(QLatin1String("keys"), shortcut.keys)
+    if (!reader.string(QLatin1String("id"), shortcut.id)
+        || !reader.stringList(QLatin1String("keys"), shortcut.keys)
         || !reader.object(QLatin1String("action"), action))
         return std::nullopt;
     const auto decodedAction = readAction(action, error);
@@ -202,8 +206,9 @@ Decoded decode(const QByteArray &data)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return {std::nullopt, QStringLiteral("not valid JSON: ") % parseError.errorString() % QStringLiteral(" at offset ")
-                                  % QString::number(parseError.offset)};
+        return {std::nullopt,
+            QStringLiteral("not valid JSON: ") % parseError.errorString() % QStringLiteral(" at offset ")
+                % QString::number(parseError.offset)};
     if (!document.isArray())
         return {std::nullopt, QStringLiteral("the stored value is not an array")};
     const QJsonArray array = document.array();
@@ -217,7 +222,8 @@ Decoded decode(const QByteArray &data)
         else
             error = QStringLiteral("is not an object");
         if (!shortcut)
-            return {std::nullopt, QStringLiteral("entry ") % QString::number(i) % QStringLiteral(": ") % error};
+            return {
+                std::nullopt, QStringLiteral("entry ") % QString::number(i) % QStringLiteral(": ") % error};
         shortcuts.append(*shortcut);
     }
     return {std::move(shortcuts), QString()};

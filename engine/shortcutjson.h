@@ -18,7 +18,7 @@ namespace ShortcutJson {
 struct Decoded
 {
     std::optional<QList<Shortcut>> shortcuts; // no value when the data could not be read
-    QString error;                            // why, when it could not
+    QString error; // why, when it could not
 };
 // All or nothing: one entry that cannot be read makes the whole list unreadable.
 [[nodiscard]] Decoded decode(const QByteArray &data);

@@ -47,14 +47,15 @@ bool sameShortcutContent(const Shortcut &a, const Shortcut &b)
         && a.usageCount == b.usageCount;
 }
 
-ShortcutListModel::ShortcutListModel(QObject *parent) : QAbstractListModel(parent)
+ShortcutListModel::ShortcutListModel(QObject *parent)
+    : QAbstractListModel(parent)
 {
     ShortcutService &service = ShortcutService::shared();
     m_rows = service.shortcuts();
     // The signal covers changes that no notification announces (a use count raised, a list
     // replaced before it is stored); the notification covers posts from anywhere else.
     connect(&service, &ShortcutService::shortcutsChanged, this,
-            [this] { setShortcuts(ShortcutService::shared().shortcuts()); });
+        [this] { setShortcuts(ShortcutService::shared().shortcuts()); });
     Platform::current().notificationCenter().addObserver(
         kShortcutsChangedNotification,
         [this](const QVariantMap &) { setShortcuts(ShortcutService::shared().shortcuts()); }, this);
@@ -78,33 +79,29 @@ QVariant ShortcutListModel::data(const QModelIndex &index, int role) const
         return {};
     const Shortcut &shortcut = m_rows.at(index.row());
     switch (role) {
-    case ShortcutIdRole:
-        return shortcut.id;
-    case KeysRole:
-        return shortcut.keys;
-    case ActionTypeRole:
-        return ShortcutAction::rawValue(shortcut.action.type());
-    case PathRole:
-        return shortcut.action.path();
-    case UrlRole:
-        return shortcut.action.url();
-    case SystemActionTypeRole:
-        return systemActionTypeText(shortcut.action);
-    case IsEnabledRole:
-        return shortcut.isEnabled;
-    case UsageCountRole:
-        return shortcut.usageCount;
-    default:
-        return {};
+    case ShortcutIdRole: return shortcut.id;
+    case KeysRole: return shortcut.keys;
+    case ActionTypeRole: return ShortcutAction::rawValue(shortcut.action.type());
+    case PathRole: return shortcut.action.path();
+    case UrlRole: return shortcut.action.url();
+    case SystemActionTypeRole: return systemActionTypeText(shortcut.action);
+    case IsEnabledRole: return shortcut.isEnabled;
+    case UsageCountRole: return shortcut.usageCount;
+    default: return {};
     }
 }
 
 QHash<int, QByteArray> ShortcutListModel::roleNames() const
 {
     return {
-        {ShortcutIdRole, "shortcutId"},   {KeysRole, "keys"},       {ActionTypeRole, "actionType"},
-        {PathRole, "path"},               {UrlRole, "url"},         {SystemActionTypeRole, "systemActionType"},
-        {IsEnabledRole, "isEnabled"},     {UsageCountRole, "usageCount"},
+        {ShortcutIdRole, "shortcutId"},
+        {KeysRole, "keys"},
+        {ActionTypeRole, "actionType"},
+        {PathRole, "path"},
+        {UrlRole, "url"},
+        {SystemActionTypeRole, "systemActionType"},
+        {IsEnabledRole, "isEnabled"},
+        {UsageCountRole, "usageCount"},
     };
 }
 

@@ -14,7 +14,8 @@
 
 using ConsoleLines::say;
 
-ShortcutService::ShortcutService() : m_lastKeyPressTime(Platform::current().clock().monotonic())
+ShortcutService::ShortcutService()
+    : m_lastKeyPressTime(Platform::current().clock().monotonic())
 {
     loadShortcuts();
     setupNotificationObservers();
@@ -27,10 +28,7 @@ ShortcutService::~ShortcutService()
         Platform::current().eventTaps().invalidateTap(m_eventTap);
 }
 
-ShortcutService &ShortcutService::shared()
-{
-    return SharedInstances::get<ShortcutService>();
-}
+ShortcutService &ShortcutService::shared() { return SharedInstances::get<ShortcutService>(); }
 
 void ShortcutService::setShortcuts(QList<Shortcut> shortcuts)
 {

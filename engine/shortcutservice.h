@@ -16,7 +16,8 @@
 inline const QString kShortcutsChangedNotification = QStringLiteral("ShortcutsChangedNotification");
 inline const QString kKeyRecordedNotification = QStringLiteral("KeyRecordedNotification");
 inline const QString kShortcutExecutedNotification = QStringLiteral("ShortcutExecuted");
-inline const QString kShortcutMonitoringStatusChangedNotification = QStringLiteral("ShortcutMonitoringStatusChanged");
+inline const QString kShortcutMonitoringStatusChangedNotification
+    = QStringLiteral("ShortcutMonitoringStatusChanged");
 inline const QString kKeyboardDeviceChangedNotification = QStringLiteral("KeyboardDeviceChanged");
 inline const QString kKeyboardMonitoringStartedNotification = QStringLiteral("KeyboardMonitoringStarted");
 inline const QString kKeyboardMonitoringStoppedNotification = QStringLiteral("KeyboardMonitoringStopped");
@@ -60,7 +61,10 @@ public:
     [[nodiscard]] double lastKeyPressTime() const { return m_lastKeyPressTime; }
     static constexpr double simultaneousThreshold = 0.3;
     [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
-    [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const { return m_activeBluetoothDeviceId; }
+    [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const
+    {
+        return m_activeBluetoothDeviceId;
+    }
 
     // Actions.
     void executeShortcut(const Shortcut &shortcut);

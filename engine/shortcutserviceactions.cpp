@@ -45,15 +45,16 @@ void ShortcutService::executeShortcut(const Shortcut &shortcut)
         const qint64 count = entry.usageCount;
         emit shortcutsChanged();
         saveShortcuts();
-        Platform::current().notificationCenter().post(
-            kShortcutExecutedNotification, {{QStringLiteral("shortcutId"), shortcut.id}, {QStringLiteral("usageCount"), count}});
+        Platform::current().notificationCenter().post(kShortcutExecutedNotification,
+            {{QStringLiteral("shortcutId"), shortcut.id}, {QStringLiteral("usageCount"), count}});
         ShortcutStats::shared().recordUsage(shortcut.id);
     }
     if (!shortcut.isEnabled) {
         say(QStringLiteral("ShortcutService - 快捷键未启用，不执行操作"));
         return;
     }
-    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.id % QStringLiteral(", 按键: ") % shortcut.keys.join(u'+'));
+    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.id % QStringLiteral(", 按键: ")
+        % shortcut.keys.join(u'+'));
     const ShortcutAction &action = shortcut.action;
     switch (action.type()) {
     case ShortcutAction::ActionType::openApplication:
@@ -65,7 +66,8 @@ void ShortcutService::executeShortcut(const Shortcut &shortcut)
         openWebsite(action.url());
         break;
     case ShortcutAction::ActionType::systemAction:
-        say(QStringLiteral("ShortcutService - 执行系统操作: ") % ShortcutAction::rawValue(action.systemActionType()));
+        say(QStringLiteral("ShortcutService - 执行系统操作: ")
+            % ShortcutAction::rawValue(action.systemActionType()));
         performSystemAction(action.systemActionType());
         break;
     }
@@ -121,9 +123,7 @@ void ShortcutService::performSystemAction(SystemActionType type)
         say(QStringLiteral("ShortcutService - 弹出所有可移动磁盘"));
         runAppleScript(Power::kEjectDisksScript);
         break;
-    case SystemActionType::sleep:
-        sleepSystem();
-        break;
+    case SystemActionType::sleep: sleepSystem(); break;
     case SystemActionType::volumeUp:
         say(QStringLiteral("ShortcutService - 增加系统音量"));
         changeVolume(0.1f);
@@ -132,9 +132,7 @@ void ShortcutService::performSystemAction(SystemActionType type)
         say(QStringLiteral("ShortcutService - 降低系统音量"));
         changeVolume(-0.1f);
         break;
-    case SystemActionType::mute:
-        toggleMute();
-        break;
+    case SystemActionType::mute: toggleMute(); break;
     case SystemActionType::screenshot:
         say(QStringLiteral("ShortcutService - 执行截图"));
         simulateKeyPress(19, kCommandShift);
@@ -171,8 +169,8 @@ void ShortcutService::toggleMute()
 
 void ShortcutService::simulateKeyPress(quint16 keyCode, quint64 flags)
 {
-    say(QStringLiteral("ShortcutService - 模拟按键: keyCode=") % QString::number(keyCode) % QStringLiteral(", flags=")
-        % QStringLiteral("0x") % QString::number(flags, 16));
+    say(QStringLiteral("ShortcutService - 模拟按键: keyCode=") % QString::number(keyCode)
+        % QStringLiteral(", flags=") % QStringLiteral("0x") % QString::number(flags, 16));
     EventTaps &taps = Platform::current().eventTaps();
     KeyEvent event;
     event.type = KeyEvent::Type::keyDown;
@@ -197,7 +195,8 @@ void ShortcutService::runAppleScript(const QString &source)
     }
     Platform::current().power().runScript(source, [](bool ok, const QString &detail) {
         if (ok)
-            say(QStringLiteral("ShortcutService - AppleScript执行成功，输出: ") % (detail.isEmpty() ? QStringLiteral("无输出") : detail));
+            say(QStringLiteral("ShortcutService - AppleScript执行成功，输出: ")
+                % (detail.isEmpty() ? QStringLiteral("无输出") : detail));
         else
             say(QStringLiteral("ShortcutService - AppleScript执行失败: ") % detail);
     });

@@ -1,13 +1,13 @@
 #include "engine/shortcutstats.h"
 
-#include "language/languagemanager.h"
-#include "theme/systemcolors.h"
 #include "engine/shortcutservice.h"
+#include "language/languagemanager.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/sharedinstances.h"
 #include "platform/userdefaults.h"
+#include "theme/systemcolors.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -43,14 +43,11 @@ bool isUuidText(const QString &text)
     return true;
 }
 
-QString uuidText(const QUuid &id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
+QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 // Counts per key, keeping the order in which keys first appear, then sorts by count, largest
 // first; the sort is stable, so equal counts keep that order.
-template<class Key>
+template <class Key>
 QList<QPair<Key, qint64>> countedByFrequency(const QList<Key> &keys)
 {
     QList<QPair<Key, qint64>> counts;
@@ -64,22 +61,17 @@ QList<QPair<Key, qint64>> countedByFrequency(const QList<Key> &keys)
             ++counts[*it].second;
         }
     }
-    std::stable_sort(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::stable_sort(
+        counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     return counts;
 }
 } // namespace
 
-ShortcutStats::ShortcutStats()
-{
-    loadRecords();
-}
+ShortcutStats::ShortcutStats() { loadRecords(); }
 
 ShortcutStats::~ShortcutStats() = default;
 
-ShortcutStats &ShortcutStats::shared()
-{
-    return SharedInstances::get<ShortcutStats>();
-}
+ShortcutStats &ShortcutStats::shared() { return SharedInstances::get<ShortcutStats>(); }
 
 qint64 ShortcutStats::statsTimeRange() const
 {
@@ -99,7 +91,8 @@ QList<ShortcutStats::UsageRecord> ShortcutStats::recordsInRange() const
     const double now = Platform::current().clock().now();
     // A range too large for the calendar clamps to the earliest (or latest) day, never fails.
     const qint64 range = statsTimeRange();
-    const qint64 back = range == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -range;
+    const qint64 back
+        = range == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -range;
     const double cutoff = ReferenceTime::startOfLocalDay(now, back);
     QList<UsageRecord> inRange;
     for (const UsageRecord &record : m_usageRecords) {
@@ -136,19 +129,20 @@ QList<ShortcutStats::CategoryData> ShortcutStats::categoryData() const
     QList<QString> texts;
     for (const UsageRecord &record : recordsInRange()) {
         const auto it = std::find_if(shortcuts.cbegin(), shortcuts.cend(),
-                                     [&](const Shortcut &s) { return s.id == record.shortcutId; });
+            [&](const Shortcut &s) { return s.id == record.shortcutId; });
         if (it == shortcuts.cend())
             continue;
         const int kind = int(it->action.type());
         if (!textOfKind.contains(kind)) {
-            static const char *const keys[] = {"stats.icon.category.app", "stats.icon.category.website",
-                                               "stats.icon.category.system"};
+            static const char *const keys[]
+                = {"stats.icon.category.app", "stats.icon.category.website", "stats.icon.category.system"};
             textOfKind.insert(kind, LanguageManager::localizedString(QString::fromLatin1(keys[kind])));
         }
         texts.append(textOfKind.value(kind));
     }
-    const QList<QColor> palette = {SystemColors::purple(), SystemColors::blue(), QColor::fromRgbF(0.5f, 0.3f, 0.9f),
-                                   QColor::fromRgbF(0.2f, 0.6f, 0.9f), QColor::fromRgbF(0.9f, 0.4f, 0.7f)};
+    const QList<QColor> palette
+        = {SystemColors::purple(), SystemColors::blue(), QColor::fromRgbF(0.5f, 0.3f, 0.9f),
+            QColor::fromRgbF(0.2f, 0.6f, 0.9f), QColor::fromRgbF(0.9f, 0.4f, 0.7f)};
     QList<CategoryData> rows;
     const auto counts = countedByFrequency(texts);
     for (qsizetype i = 0; i < counts.size(); ++i)
@@ -175,7 +169,8 @@ void ShortcutStats::saveRecords()
     if (m_storedValueUnread) {
         const QString aside = defaults.copyAside(kUsageRecordsDefaultsKey);
         if (!aside.isEmpty())
-            Platform::current().console().writeLine(QStringLiteral("无法读取的快捷键使用记录已另存为: ") % aside);
+            Platform::current().console().writeLine(
+                QStringLiteral("无法读取的快捷键使用记录已另存为: ") % aside);
         m_storedValueUnread = false;
     }
     defaults.setData(kUsageRecordsDefaultsKey, encodeRecords(kept));
@@ -215,7 +210,8 @@ QByteArray ShortcutStats::encodeRecords(const QList<UsageRecord> &records)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<ShortcutStats::UsageRecord>> ShortcutStats::decodeRecords(const QByteArray &data, QString *error)
+std::optional<QList<ShortcutStats::UsageRecord>> ShortcutStats::decodeRecords(
+    const QByteArray &data, QString *error)
 {
     auto fail = [error](const QString &why) {
         if (error)

@@ -56,7 +56,8 @@ public:
     // The stored form: a compact JSON array of {"id", "shortcutId", "timestamp"}.
     [[nodiscard]] static QByteArray encodeRecords(const QList<UsageRecord> &records);
     // All or nothing; `error` says why when no list comes back.
-    [[nodiscard]] static std::optional<QList<UsageRecord>> decodeRecords(const QByteArray &data, QString *error);
+    [[nodiscard]] static std::optional<QList<UsageRecord>> decodeRecords(
+        const QByteArray &data, QString *error);
 
 signals:
     void usageRecordsChanged();

@@ -29,7 +29,7 @@ QVariant shortcutValue(const std::optional<Shortcut> &shortcut)
     return shortcut ? QVariant(shortcutToVariantMap(*shortcut)) : QVariant::fromValue(nullptr);
 }
 
-template<class T>
+template <class T>
 bool assign(T &field, const T &value)
 {
     if (field == value)
@@ -56,12 +56,15 @@ std::optional<QStringList> stringListOf(const QVariant &value)
 } // namespace
 
 ShortcutViewModel::ShortcutViewModel(QObject *parent)
-    : QObject(parent), m_shortcutService(ShortcutService::shared())
+    : QObject(parent)
+    , m_shortcutService(ShortcutService::shared())
 {
     m_shortcuts = m_shortcutService.shortcuts();
     NotificationCenter &center = Platform::current().notificationCenter();
-    center.addObserver(kShortcutsChangedNotification, [this](const QVariantMap &) { handleShortcutsChanged(); }, this);
-    center.addObserver(kKeyRecordedNotification, [this](const QVariantMap &info) { handleKeyRecorded(info); }, this);
+    center.addObserver(
+        kShortcutsChangedNotification, [this](const QVariantMap &) { handleShortcutsChanged(); }, this);
+    center.addObserver(
+        kKeyRecordedNotification, [this](const QVariantMap &info) { handleKeyRecorded(info); }, this);
 }
 
 ShortcutViewModel::~ShortcutViewModel()
@@ -103,7 +106,7 @@ void ShortcutViewModel::checkConflict()
         return;
     }
     const auto match = std::find_if(m_shortcuts.cbegin(), m_shortcuts.cend(),
-                                    [this](const Shortcut &s) { return s.keys == m_newShortcutKeys; });
+        [this](const Shortcut &s) { return s.keys == m_newShortcutKeys; });
     const bool ownKeys = match != m_shortcuts.cend() && m_isEditingShortcut && m_selectedShortcut
         && m_selectedShortcut->id == match->id;
     if (match == m_shortcuts.cend() || ownKeys) {
@@ -129,8 +132,7 @@ std::optional<ShortcutAction> ShortcutViewModel::formAction() const
         if (m_newShortcutUrl.isEmpty())
             return std::nullopt;
         return ShortcutAction::openWebsite(m_newShortcutUrl);
-    case ActionType::systemAction:
-        return ShortcutAction::systemAction(m_selectedSystemAction);
+    case ActionType::systemAction: return ShortcutAction::systemAction(m_selectedSystemAction);
     }
     return std::nullopt;
 }
@@ -177,8 +179,8 @@ void ShortcutViewModel::startEditing(const Shortcut &shortcut)
 
 void ShortcutViewModel::startEditing(const QString &shortcutId)
 {
-    const auto it = std::find_if(m_shortcuts.cbegin(), m_shortcuts.cend(),
-                                 [&](const Shortcut &s) { return s.id == shortcutId; });
+    const auto it = std::find_if(
+        m_shortcuts.cbegin(), m_shortcuts.cend(), [&](const Shortcut &s) { return s.id == shortcutId; });
     if (it != m_shortcuts.cend())
         startEditing(Shortcut(*it));
 }
@@ -227,7 +229,8 @@ void ShortcutViewModel::startRecording()
     }
     recorder.startRecording();
     Platform::current().notificationCenter().addObserver(
-        kKeyRecorderKeysChangedNotification, [this](const QVariantMap &info) { handleKeysChanged(info); }, this);
+        kKeyRecorderKeysChangedNotification, [this](const QVariantMap &info) { handleKeysChanged(info); },
+        this);
 }
 
 void ShortcutViewModel::stopRecording()
@@ -238,10 +241,7 @@ void ShortcutViewModel::stopRecording()
     Platform::current().notificationCenter().removeObservers(this, kKeyRecorderKeysChangedNotification);
 }
 
-void ShortcutViewModel::handleShortcutsChanged()
-{
-    setShortcuts(m_shortcutService.shortcuts());
-}
+void ShortcutViewModel::handleShortcutsChanged() { setShortcuts(m_shortcutService.shortcuts()); }
 
 void ShortcutViewModel::handleKeysChanged(const QVariantMap &userInfo)
 {
@@ -258,7 +258,7 @@ void ShortcutViewModel::handleKeysChanged(const QVariantMap &userInfo)
         self->setNewShortcutKeys(keys);
         self->setIsRecordingKeys(true);
         Platform::current().notificationCenter().post(
-            kShortcutKeysUpdatedNotification, { { QStringLiteral("keys"), keys } });
+            kShortcutKeysUpdatedNotification, {{QStringLiteral("keys"), keys}});
     });
 }
 
@@ -328,15 +328,9 @@ QVariantList ShortcutViewModel::shortcutsValue() const
     return list;
 }
 
-QVariant ShortcutViewModel::selectedShortcutValue() const
-{
-    return shortcutValue(m_selectedShortcut);
-}
+QVariant ShortcutViewModel::selectedShortcutValue() const { return shortcutValue(m_selectedShortcut); }
 
-QVariant ShortcutViewModel::conflictingShortcutValue() const
-{
-    return shortcutValue(m_conflictingShortcut);
-}
+QVariant ShortcutViewModel::conflictingShortcutValue() const { return shortcutValue(m_conflictingShortcut); }
 
 QString ShortcutViewModel::selectedSystemActionValue() const
 {

@@ -25,18 +25,22 @@ class ShortcutViewModel : public QObject
     QML_UNCREATABLE("The main window owns the one shortcut view model; screens take it as a property.")
     // Shortcuts reach QML as maps (see shortcutToVariantMap); none is null.
     Q_PROPERTY(QVariantList shortcuts READ shortcutsValue NOTIFY shortcutsChanged)
-    Q_PROPERTY(bool isAddingShortcut READ isAddingShortcut WRITE setIsAddingShortcut NOTIFY isAddingShortcutChanged)
-    Q_PROPERTY(bool isEditingShortcut READ isEditingShortcut WRITE setIsEditingShortcut NOTIFY isEditingShortcutChanged)
+    Q_PROPERTY(
+        bool isAddingShortcut READ isAddingShortcut WRITE setIsAddingShortcut NOTIFY isAddingShortcutChanged)
+    Q_PROPERTY(bool isEditingShortcut READ isEditingShortcut WRITE setIsEditingShortcut NOTIFY
+            isEditingShortcutChanged)
     Q_PROPERTY(QVariant selectedShortcut READ selectedShortcutValue NOTIFY selectedShortcutChanged)
     Q_PROPERTY(QStringList newShortcutKeys READ newShortcutKeys NOTIFY newShortcutKeysChanged)
-    Q_PROPERTY(QString newShortcutAppPath READ newShortcutAppPath WRITE setNewShortcutAppPath NOTIFY newShortcutAppPathChanged)
-    Q_PROPERTY(QString newShortcutUrl READ newShortcutUrl WRITE setNewShortcutUrl NOTIFY newShortcutUrlChanged)
+    Q_PROPERTY(QString newShortcutAppPath READ newShortcutAppPath WRITE setNewShortcutAppPath NOTIFY
+            newShortcutAppPathChanged)
+    Q_PROPERTY(
+        QString newShortcutUrl READ newShortcutUrl WRITE setNewShortcutUrl NOTIFY newShortcutUrlChanged)
     Q_PROPERTY(bool isSelectingApp READ isSelectingApp WRITE setIsSelectingApp NOTIFY isSelectingAppChanged)
     Q_PROPERTY(bool isRecordingKeys READ isRecordingKeys NOTIFY isRecordingKeysChanged)
     Q_PROPERTY(ActionType actionType READ actionType WRITE setActionType NOTIFY actionTypeChanged)
     // The raw value ("lockScreen", "volumeUp" ...); a text that names no action is refused.
-    Q_PROPERTY(QString selectedSystemAction READ selectedSystemActionValue WRITE setSelectedSystemActionValue NOTIFY
-                   selectedSystemActionChanged)
+    Q_PROPERTY(QString selectedSystemAction READ selectedSystemActionValue WRITE setSelectedSystemActionValue
+            NOTIFY selectedSystemActionChanged)
     Q_PROPERTY(bool showConflictAlert READ showConflictAlert NOTIFY showConflictAlertChanged)
     Q_PROPERTY(ConflictType conflictType READ conflictType NOTIFY conflictTypeChanged)
     Q_PROPERTY(QVariant conflictingShortcut READ conflictingShortcutValue NOTIFY conflictingShortcutChanged)

@@ -9,22 +9,17 @@
 #include <algorithm>
 #include <cmath>
 
-VolumeControlService::VolumeControlService()
-{
-    loadDefaultOutputDevice();
-}
+VolumeControlService::VolumeControlService() { loadDefaultOutputDevice(); }
 
-VolumeControlService &VolumeControlService::shared()
-{
-    return SharedInstances::get<VolumeControlService>();
-}
+VolumeControlService &VolumeControlService::shared() { return SharedInstances::get<VolumeControlService>(); }
 
 void VolumeControlService::loadDefaultOutputDevice()
 {
     Audio::DeviceId device = 0;
     const int status = Platform::current().audio().defaultOutputDevice(&device);
     if (status != 0) {
-        Platform::current().console().writeLine(QStringLiteral("获取默认输出设备失败: ") % QString::number(status));
+        Platform::current().console().writeLine(
+            QStringLiteral("获取默认输出设备失败: ") % QString::number(status));
         device = 0;
     }
     m_defaultOutputDeviceID = device;

@@ -21,7 +21,8 @@ QVariantList toVariantList(const QList<QColor> &colors)
 
 } // namespace
 
-PaletteBase::PaletteBase(QObject *parent) : QObject(parent)
+PaletteBase::PaletteBase(QObject *parent)
+    : QObject(parent)
 {
     // Both services outlive any QML engine on their platform; the connections end with them.
     connect(&ThemeManager::shared(), &ThemeManager::currentThemeChanged, this, &PaletteBase::bump);
@@ -34,10 +35,7 @@ void PaletteBase::bump()
     emit changed();
 }
 
-bool PaletteBase::isDark() const
-{
-    return Platform::current().appearance().isDark();
-}
+bool PaletteBase::isDark() const { return Platform::current().appearance().isDark(); }
 
 QColor PaletteBase::withOpacity(const QColor &color, qreal opacity) const
 {
@@ -90,17 +88,11 @@ qreal ThemeMetricsQml::spacingL() const { return ThemeMetrics::spacingL; }
 qreal ThemeMetricsQml::spacingXL() const { return ThemeMetrics::spacingXL; }
 qreal ThemeMetricsQml::sectionSpacing() const { return ThemeMetrics::sectionSpacing; }
 
-QColor ThemeColorsQml::keyColor(const QString &keyName, int) const
-{
-    return ThemeColors::keyColor(keyName);
-}
+QColor ThemeColorsQml::keyColor(const QString &keyName, int) const { return ThemeColors::keyColor(keyName); }
 
 QColor ThemeColorsQml::keyBackground(const QString &keyName, int) const
 {
     return ThemeColors::keyBackground(keyName);
 }
 
-QColor ThemeColorsQml::fromHex(const QString &hex) const
-{
-    return Color::fromHex(hex);
-}
+QColor ThemeColorsQml::fromHex(const QString &hex) const { return Color::fromHex(hex); }

@@ -8,7 +8,7 @@
 
 // The shared services as QML singletons. QML gets the one shared instance, never a second one,
 // and never owns it: without C++ ownership the engine would delete the shared object at exit.
-template<class Service>
+template <class Service>
 Service *sharedForQml()
 {
     Service *service = &Service::shared();

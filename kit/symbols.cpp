@@ -122,7 +122,8 @@ namespace Symbols {
 
 QString glyph(QStringView name)
 {
-    const auto it = std::find_if(std::begin(kTable), std::end(kTable), [name](const auto &row) { return row.first == name; });
+    const auto it = std::find_if(
+        std::begin(kTable), std::end(kTable), [name](const auto &row) { return row.first == name; });
     return it == std::end(kTable) ? QString() : it->second.toString();
 }
 

@@ -8,10 +8,7 @@ namespace {
 constexpr std::array<const char *, 4> kRawValues = {"system", "zh-Hans", "en", "ja"};
 } // namespace
 
-QString rawValue(Language language)
-{
-    return QString::fromLatin1(kRawValues.at(std::size_t(language)));
-}
+QString rawValue(Language language) { return QString::fromLatin1(kRawValues.at(std::size_t(language))); }
 
 std::optional<Language> languageFromRawValue(const QString &raw)
 {
@@ -29,7 +26,4 @@ const QList<Language> &allLanguageCases()
     return cases;
 }
 
-size_t qHash(Language language, size_t seed) noexcept
-{
-    return qHash(rawValue(language), seed);
-}
+size_t qHash(Language language, size_t seed) noexcept { return qHash(rawValue(language), seed); }

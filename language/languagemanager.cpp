@@ -24,10 +24,7 @@ const QString kSelectedLanguageKey = QStringLiteral("selectedLanguage");
 // The language the texts are written in first; it stands in when nothing else fits.
 const QString kDevelopmentLanguage = QStringLiteral("zh-Hans");
 
-QString folderOf(const QString &code)
-{
-    return QStringLiteral("strings/") % code % QStringLiteral(".lproj");
-}
+QString folderOf(const QString &code) { return QStringLiteral("strings/") % code % QStringLiteral(".lproj"); }
 
 QString tablePathOf(const QString &code)
 {
@@ -88,10 +85,7 @@ LanguageManager::LanguageManager()
 
 LanguageManager::~LanguageManager() = default;
 
-LanguageManager &LanguageManager::shared()
-{
-    return SharedInstances::get<LanguageManager>();
-}
+LanguageManager &LanguageManager::shared() { return SharedInstances::get<LanguageManager>(); }
 
 QString LanguageManager::systemLanguageCode()
 {
@@ -116,15 +110,9 @@ QString LanguageManager::codeFor(const QString &selectedRawValue)
     return rawValue(*language);
 }
 
-QString LanguageManager::resolvedLanguageCode()
-{
-    return codeFor(shared().selectedLanguage());
-}
+QString LanguageManager::resolvedLanguageCode() { return codeFor(shared().selectedLanguage()); }
 
-QString LanguageManager::bundleLanguageCode()
-{
-    return fallbackCode();
-}
+QString LanguageManager::bundleLanguageCode() { return fallbackCode(); }
 
 QString LanguageManager::selectedLanguage() const
 {

@@ -233,20 +233,12 @@ bool Parser::readEscape(QString &token, int stringLine)
     const int line = m_line;
     const QChar c = take();
     switch (c.unicode()) {
-    case u'n':
-        token.append(u'\n');
-        return true;
-    case u't':
-        token.append(u'\t');
-        return true;
-    case u'r':
-        token.append(u'\r');
-        return true;
+    case u'n': token.append(u'\n'); return true;
+    case u't': token.append(u'\t'); return true;
+    case u'r': token.append(u'\r'); return true;
     case u'"':
     case u'\'':
-    case u'\\':
-        token.append(c);
-        return true;
+    case u'\\': token.append(c); return true;
     case u'u':
     case u'U': {
         char16_t unit = 0;
@@ -271,8 +263,7 @@ bool Parser::readEscape(QString &token, int stringLine)
         token.append(QChar(unit));
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     if (c >= u'0' && c <= u'7') {
         int value = c.unicode() - u'0';

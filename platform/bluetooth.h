@@ -13,7 +13,14 @@ public:
     // Access to Bluetooth, in the platform's raw values.
     enum Authorization : int { notDetermined = 0, restricted = 1, denied = 2, allowedAlways = 3 };
     // The stack's state, in the platform's raw values.
-    enum State : int { unknown = 0, resetting = 1, unsupported = 2, unauthorized = 3, poweredOff = 4, poweredOn = 5 };
+    enum State : int {
+        unknown = 0,
+        resetting = 1,
+        unsupported = 2,
+        unauthorized = 3,
+        poweredOff = 4,
+        poweredOn = 5
+    };
 
     struct PairedDevice
     {

@@ -17,17 +17,10 @@ bool needsEscape(char16_t c)
 void appendEscape(QString &out, char16_t c)
 {
     switch (c) {
-    case u'\t':
-        out += QLatin1String("\\t");
-        return;
-    case u'\n':
-        out += QLatin1String("\\n");
-        return;
-    case u'\r':
-        out += QLatin1String("\\r");
-        return;
-    default:
-        break;
+    case u'\t': out += QLatin1String("\\t"); return;
+    case u'\n': out += QLatin1String("\\n"); return;
+    case u'\r': out += QLatin1String("\\r"); return;
+    default: break;
     }
     if (c < 0x80) {
         out += QLatin1String("\\x");
@@ -41,10 +34,7 @@ void appendEscape(QString &out, char16_t c)
 
 } // namespace
 
-bool Console::keyLoggingFromEnvironment()
-{
-    return qgetenv("TARNELLO_LOG_KEYS") == "1";
-}
+bool Console::keyLoggingFromEnvironment() { return qgetenv("TARNELLO_LOG_KEYS") == "1"; }
 
 QString Console::escaped(const QString &line)
 {

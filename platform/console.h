@@ -24,7 +24,9 @@
 class Console
 {
 public:
-    explicit Console(bool keyLogging) : m_keyLogging(keyLogging) { }
+    explicit Console(bool keyLogging)
+        : m_keyLogging(keyLogging)
+    { }
     virtual ~Console() = default;
 
     void writeLine(const QString &line) { putLine(escaped(line)); }
@@ -56,7 +58,10 @@ private:
 class StdoutConsole : public Console
 {
 public:
-    explicit StdoutConsole(std::FILE *out = stdout) : Console(keyLoggingFromEnvironment()), m_out(out) { }
+    explicit StdoutConsole(std::FILE *out = stdout)
+        : Console(keyLoggingFromEnvironment())
+        , m_out(out)
+    { }
 
 protected:
     void putLine(const QString &line) override;

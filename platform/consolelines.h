@@ -8,15 +8,12 @@
 // How the engine writes its console lines.
 namespace ConsoleLines {
 
-inline void say(const QString &line)
-{
-    Platform::current().console().writeLine(line);
-}
+inline void say(const QString &line) { Platform::current().console().writeLine(line); }
 
 // Lines that carry key codes, key names, flags or held sets: written only with key logging on,
 // and built only then, so typing costs nothing for lines nobody reads. The makers return QString,
 // never a string-builder expression, whose parts would not outlive the maker.
-template<class Make>
+template <class Make>
 void sayKeys(Make make)
 {
     Console &console = Platform::current().console();

@@ -20,7 +20,7 @@ public:
 
         Type type = Type::keyDown;
         quint16 keyCode = 0; // platform virtual key code, as in KeyEvent
-        quint64 flags = 0;   // KeyEvent::kFlag* masks
+        quint64 flags = 0; // KeyEvent::kFlag* masks
         bool autorepeat = false;
 
         friend bool operator==(const Event &, const Event &) = default;

@@ -1,6 +1,8 @@
 #include "platform/locale.h"
 
-EnvironmentLocale::EnvironmentLocale(Getter getenv) : m_getenv(std::move(getenv)) { }
+EnvironmentLocale::EnvironmentLocale(Getter getenv)
+    : m_getenv(std::move(getenv))
+{ }
 
 QString EnvironmentLocale::languageTag(const QString &posixLocale)
 {

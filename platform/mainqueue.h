@@ -25,9 +25,9 @@ public:
 
 // Queued work that runs only while its owner still exists: the owner keeps `alive` for its
 // lifetime, the task holds it weakly, so a task that outlives its owner does nothing.
-template<class Owner>
-[[nodiscard]] MainQueue::Task whileAlive(Owner &owner, const std::shared_ptr<bool> &alive,
-                                         std::function<void(Owner &)> task)
+template <class Owner>
+[[nodiscard]] MainQueue::Task whileAlive(
+    Owner &owner, const std::shared_ptr<bool> &alive, std::function<void(Owner &)> task)
 {
     return [&owner, weak = std::weak_ptr<bool>(alive), task = std::move(task)] {
         if (weak.lock())

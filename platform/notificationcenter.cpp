@@ -5,8 +5,8 @@
 NotificationCenter::NotificationCenter() = default;
 NotificationCenter::~NotificationCenter() = default;
 
-NotificationCenter::Token NotificationCenter::addObserver(const QString &name, Observer observer,
-                                                          const void *owner)
+NotificationCenter::Token NotificationCenter::addObserver(
+    const QString &name, Observer observer, const void *owner)
 {
     const Token token = m_nextToken++;
     m_registrations.push_back({token, name, owner, std::move(observer)});
@@ -25,8 +25,7 @@ void NotificationCenter::removeObservers(const void *owner)
 
 void NotificationCenter::removeObservers(const void *owner, const QString &name)
 {
-    std::erase_if(m_registrations,
-                  [&](const Registration &r) { return r.owner == owner && r.name == name; });
+    std::erase_if(m_registrations, [&](const Registration &r) { return r.owner == owner && r.name == name; });
 }
 
 void NotificationCenter::post(const QString &name, const QVariantMap &userInfo)
@@ -40,7 +39,7 @@ void NotificationCenter::post(const QString &name, const QVariantMap &userInfo)
     }
     for (Token token : tokens) {
         auto it = std::find_if(m_registrations.begin(), m_registrations.end(),
-                               [token](const Registration &r) { return r.token == token; });
+            [token](const Registration &r) { return r.token == token; });
         if (it == m_registrations.end())
             continue;
         Observer observer = it->observer; // a copy: the vector may change under the call

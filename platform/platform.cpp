@@ -5,19 +5,19 @@
 #include "platform/appearance.h"
 #include "platform/audio.h"
 #include "platform/bluetooth.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/eventtaps.h"
 #include "platform/hid.h"
 #include "platform/keymonitors.h"
-#include "platform/power.h"
-#include "platform/workspace.h"
-#include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/locale.h"
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
+#include "platform/power.h"
 #include "platform/resources.h"
 #include "platform/sharedinstances.h"
 #include "platform/userdefaults.h"
+#include "platform/workspace.h"
 
 #include <QtGlobal>
 
@@ -58,10 +58,7 @@ Platform &Platform::current()
     return *platform;
 }
 
-bool Platform::isInstalled()
-{
-    return installed() != nullptr;
-}
+bool Platform::isInstalled() { return installed() != nullptr; }
 
 void Platform::install(std::unique_ptr<Platform> platform)
 {

@@ -13,8 +13,8 @@ public:
     // The two scripted tasks the system knows; any other script is refused.
     inline static const QString kEjectDisksScript = QStringLiteral(
         "tell application \"Finder\"\n    eject (every disk whose ejectable is true)\nend tell");
-    inline static const QString kSleepScript = QStringLiteral(
-        "tell application \"System Events\"\n    sleep\nend tell");
+    inline static const QString kSleepScript
+        = QStringLiteral("tell application \"System Events\"\n    sleep\nend tell");
 
     virtual ~Power() = default;
     // Asks the system to sleep now; `ok` false (with the error) when the request could not even

@@ -3,15 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString Resources::filePath(const QString &relative) const
-{
-    return QDir(m_root).filePath(relative);
-}
+QString Resources::filePath(const QString &relative) const { return QDir(m_root).filePath(relative); }
 
-bool Resources::isDirectory(const QString &relative) const
-{
-    return QFileInfo(filePath(relative)).isDir();
-}
+bool Resources::isDirectory(const QString &relative) const { return QFileInfo(filePath(relative)).isDir(); }
 
 QString Resources::defaultRoot(const QString &applicationDir)
 {

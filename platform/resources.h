@@ -7,7 +7,9 @@
 class Resources
 {
 public:
-    explicit Resources(QString root) : m_root(std::move(root)) { }
+    explicit Resources(QString root)
+        : m_root(std::move(root))
+    { }
 
     [[nodiscard]] const QString &root() const { return m_root; }
     void setRoot(const QString &root) { m_root = root; }

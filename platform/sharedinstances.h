@@ -10,7 +10,7 @@
 class SharedInstances
 {
 public:
-    template<class T>
+    template <class T>
     [[nodiscard]] static T &get()
     {
         const std::type_index key(typeid(T));
@@ -24,7 +24,7 @@ public:
     }
 
     // True while an instance of T exists.
-    template<class T>
+    template <class T>
     [[nodiscard]] static bool exists()
     {
         return find(std::type_index(typeid(T))) != nullptr;

@@ -36,22 +36,18 @@ QVariant normalizedAt(const QVariant &value, int depth)
     case QMetaType::LongLong:
     case QMetaType::Double:
     case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return value;
+    case QMetaType::QByteArray: return value;
     case QMetaType::Int:
     case QMetaType::Short:
-    case QMetaType::Long:
-        return QVariant(value.toLongLong());
+    case QMetaType::Long: return QVariant(value.toLongLong());
     case QMetaType::UInt:
-    case QMetaType::UShort:
-        return QVariant(qint64(value.toULongLong()));
+    case QMetaType::UShort: return QVariant(qint64(value.toULongLong()));
     case QMetaType::ULongLong:
     case QMetaType::ULong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             return {};
         return QVariant(qint64(value.toULongLong()));
-    case QMetaType::Float:
-        return QVariant(value.toDouble());
+    case QMetaType::Float: return QVariant(value.toDouble());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.isValid() ? QVariant(dt.toUTC()) : QVariant();
@@ -83,17 +79,13 @@ QVariant normalizedAt(const QVariant &value, int depth)
         }
         return map;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
 } // namespace
 
-QVariant UserDefaults::normalized(const QVariant &value)
-{
-    return normalizedAt(value, 0);
-}
+QVariant UserDefaults::normalized(const QVariant &value) { return normalizedAt(value, 0); }
 
 std::optional<QByteArray> UserDefaults::data(const QString &key) const
 {

@@ -25,10 +25,8 @@ bool isAlphanumeric(char32_t codePoint)
     case QChar::Letter_Lowercase:
     case QChar::Letter_Titlecase:
     case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-        return true;
-    default:
-        return false;
+    case QChar::Letter_Other: return true;
+    default: return false;
     }
 }
 
@@ -104,10 +102,7 @@ quint64 scanHex(QStringView text)
     return value;
 }
 
-int byteAt(quint64 value, int shift)
-{
-    return int((value >> shift) & 0xFF);
-}
+int byteAt(quint64 value, int shift) { return int((value >> shift) & 0xFF); }
 
 } // namespace
 
@@ -118,14 +113,10 @@ QColor fromHex(QStringView text)
     const QStringView trimmed = trimmedToAlphanumerics(text);
     const quint64 n = scanHex(trimmed);
     switch (characterCount(trimmed)) {
-    case 8:
-        return QColor(byteAt(n, 16), byteAt(n, 8), byteAt(n, 0), byteAt(n, 24));
-    case 6:
-        return QColor(byteAt(n, 16), byteAt(n, 8), byteAt(n, 0));
-    case 3:
-        return QColor(int((n >> 8) & 0xF) * 17, int((n >> 4) & 0xF) * 17, int(n & 0xF) * 17);
-    default:
-        return QColor(0, 0, 0);
+    case 8: return QColor(byteAt(n, 16), byteAt(n, 8), byteAt(n, 0), byteAt(n, 24));
+    case 6: return QColor(byteAt(n, 16), byteAt(n, 8), byteAt(n, 0));
+    case 3: return QColor(int((n >> 8) & 0xF) * 17, int((n >> 4) & 0xF) * 17, int(n & 0xF) * 17);
+    default: return QColor(0, 0, 0);
     }
 }
 

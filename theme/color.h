@@ -13,10 +13,7 @@ namespace Color {
 // black. Never fails: every text gives a colour, in sRGB.
 [[nodiscard]] QColor fromHex(QStringView text);
 // For string-builder expressions, which do not convert to a view.
-[[nodiscard]] inline QColor fromHex(const QString &text)
-{
-    return fromHex(QStringView(text));
-}
+[[nodiscard]] inline QColor fromHex(const QString &text) { return fromHex(QStringView(text)); }
 
 // `color` with its alpha multiplied by `opacity` (clamped to 0...1), as layered opacities combine.
 [[nodiscard]] QColor withOpacity(QColor color, double opacity);

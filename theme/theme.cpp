@@ -5,12 +5,9 @@ namespace Themes {
 QString rawValue(Theme theme)
 {
     switch (theme) {
-    case Theme::system:
-        return QStringLiteral("system");
-    case Theme::light:
-        return QStringLiteral("light");
-    case Theme::dark:
-        return QStringLiteral("dark");
+    case Theme::system: return QStringLiteral("system");
+    case Theme::light: return QStringLiteral("light");
+    case Theme::dark: return QStringLiteral("dark");
     }
     Q_UNREACHABLE();
     return {};

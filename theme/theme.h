@@ -16,7 +16,7 @@ Q_NAMESPACE
 enum class Theme { system, light, dark };
 Q_ENUM_NS(Theme)
 
-inline constexpr std::array<Theme, 3> allCases{ Theme::system, Theme::light, Theme::dark };
+inline constexpr std::array<Theme, 3> allCases{Theme::system, Theme::light, Theme::dark};
 
 // The stored form: "system", "light" or "dark".
 [[nodiscard]] QString rawValue(Theme theme);

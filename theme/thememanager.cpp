@@ -7,7 +7,8 @@
 ThemeManager::ThemeManager()
 {
     // An absent value, or one that names no theme, means the system's.
-    const std::optional<QString> stored = Platform::current().userDefaults().string(kSelectedThemeDefaultsKey);
+    const std::optional<QString> stored
+        = Platform::current().userDefaults().string(kSelectedThemeDefaultsKey);
     if (stored) {
         if (const std::optional<Theme> theme = Themes::fromRawValue(*stored))
             m_currentTheme = *theme;
@@ -16,10 +17,7 @@ ThemeManager::ThemeManager()
 
 ThemeManager::~ThemeManager() = default;
 
-ThemeManager &ThemeManager::shared()
-{
-    return SharedInstances::get<ThemeManager>();
-}
+ThemeManager &ThemeManager::shared() { return SharedInstances::get<ThemeManager>(); }
 
 void ThemeManager::setCurrentTheme(Theme theme)
 {

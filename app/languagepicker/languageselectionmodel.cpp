@@ -21,30 +21,18 @@ LanguageSelectionModel::LanguageSelectionModel(QObject *parent)
 
 LanguageSelectionModel::~LanguageSelectionModel() = default;
 
-QString LanguageSelectionModel::selectedLanguage() const
-{
-    return rawValue(m_selected);
-}
+QString LanguageSelectionModel::selectedLanguage() const { return rawValue(m_selected); }
 
-QString LanguageSelectionModel::hint() const
-{
-    return LanguageOptions::footerTexts(m_selected).hint;
-}
+QString LanguageSelectionModel::hint() const { return LanguageOptions::footerTexts(m_selected).hint; }
 
 QString LanguageSelectionModel::continueLabel() const
 {
     return LanguageOptions::footerTexts(m_selected).continueLabel;
 }
 
-QString LanguageSelectionModel::title() const
-{
-    return LanguageOptions::title();
-}
+QString LanguageSelectionModel::title() const { return LanguageOptions::title(); }
 
-QString LanguageSelectionModel::subtitle() const
-{
-    return LanguageOptions::subtitle();
-}
+QString LanguageSelectionModel::subtitle() const { return LanguageOptions::subtitle(); }
 
 QVariantList LanguageSelectionModel::options() const
 {
@@ -52,10 +40,10 @@ QVariantList LanguageSelectionModel::options() const
     for (const Language language : allLanguageCases()) {
         const LanguageOptions::OptionTexts texts = LanguageOptions::optionTexts(language);
         list.append(QVariantMap{
-            { QStringLiteral("language"), rawValue(language) },
-            { QStringLiteral("badge"), texts.badge },
-            { QStringLiteral("name"), texts.name },
-            { QStringLiteral("subtitle"), texts.subtitle },
+            {QStringLiteral("language"), rawValue(language)},
+            {QStringLiteral("badge"), texts.badge},
+            {QStringLiteral("name"), texts.name},
+            {QStringLiteral("subtitle"), texts.subtitle},
         });
     }
     return list;

@@ -28,18 +28,18 @@ OnboardingModel::~OnboardingModel()
 QList<OnboardingPage> OnboardingModel::makePages()
 {
     return {
-        { QStringLiteral("onboarding.welcome.title"), QStringLiteral("onboarding.welcome.description"),
-            QStringLiteral("keyboard.badge.ellipsis"), ThemeColors::accent() },
-        { QStringLiteral("onboarding.privacy.title"), QStringLiteral("onboarding.privacy.description"), {},
-            ThemeColors::purple() },
-        { QStringLiteral("onboarding.accessibility.title"),
-            QStringLiteral("onboarding.accessibility.description"), {}, ThemeColors::amber() },
-        { QStringLiteral("onboarding.shortcuts.title"), QStringLiteral("onboarding.shortcuts.description"),
-            QStringLiteral("command"), ThemeColors::blue() },
-        { QStringLiteral("onboarding.bluetooth.title"), QStringLiteral("onboarding.bluetooth.description"),
-            {}, ThemeColors::indigo() },
-        { QStringLiteral("onboarding.getstarted.title"), QStringLiteral("onboarding.getstarted.description"),
-            QStringLiteral("sparkles"), ThemeColors::success() },
+        {QStringLiteral("onboarding.welcome.title"), QStringLiteral("onboarding.welcome.description"),
+            QStringLiteral("keyboard.badge.ellipsis"), ThemeColors::accent()},
+        {QStringLiteral("onboarding.privacy.title"), QStringLiteral("onboarding.privacy.description"), {},
+            ThemeColors::purple()},
+        {QStringLiteral("onboarding.accessibility.title"),
+            QStringLiteral("onboarding.accessibility.description"), {}, ThemeColors::amber()},
+        {QStringLiteral("onboarding.shortcuts.title"), QStringLiteral("onboarding.shortcuts.description"),
+            QStringLiteral("command"), ThemeColors::blue()},
+        {QStringLiteral("onboarding.bluetooth.title"), QStringLiteral("onboarding.bluetooth.description"), {},
+            ThemeColors::indigo()},
+        {QStringLiteral("onboarding.getstarted.title"), QStringLiteral("onboarding.getstarted.description"),
+            QStringLiteral("sparkles"), ThemeColors::success()},
     };
 }
 
@@ -49,10 +49,10 @@ QVariantList OnboardingModel::pagesValue() const
     list.reserve(m_pages.size());
     for (const OnboardingPage &page : m_pages) {
         list.append(QVariantMap{
-            { QStringLiteral("title"), page.title },
-            { QStringLiteral("description"), page.description },
-            { QStringLiteral("imageName"), page.imageName },
-            { QStringLiteral("color"), page.color },
+            {QStringLiteral("title"), page.title},
+            {QStringLiteral("description"), page.description},
+            {QStringLiteral("imageName"), page.imageName},
+            {QStringLiteral("color"), page.color},
         });
     }
     return list;

@@ -35,7 +35,7 @@ QVariant SettingsOptionModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SettingsOptionModel::roleNames() const
 {
-    QHash<int, QByteArray> names{ { kIsSelectedRole, QByteArrayLiteral("isSelected") } };
+    QHash<int, QByteArray> names{{kIsSelectedRole, QByteArrayLiteral("isSelected")}};
     for (int i = 0; i < m_fields.size(); ++i)
         names.insert(kFirstFieldRole + i, m_fields.at(i).toUtf8());
     return names;
@@ -49,6 +49,6 @@ void SettingsOptionModel::refresh()
             continue;
         m_selected[row] = selected;
         const QModelIndex changed = index(row);
-        emit dataChanged(changed, changed, { kIsSelectedRole });
+        emit dataChanged(changed, changed, {kIsSelectedRole});
     }
 }

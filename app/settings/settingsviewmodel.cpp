@@ -18,9 +18,9 @@ struct ThemeRow
 };
 
 constexpr ThemeRow kThemeRows[] = {
-    { Theme::system, "circle.lefthalf.filled", "theme.system" },
-    { Theme::light, "sun.max.fill", "theme.light" },
-    { Theme::dark, "moon.fill", "theme.dark" },
+    {Theme::system, "circle.lefthalf.filled", "theme.system"},
+    {Theme::light, "sun.max.fill", "theme.light"},
+    {Theme::dark, "moon.fill", "theme.dark"},
 };
 
 // The flag and the name of each language, written the same whatever the interface language.
@@ -32,10 +32,10 @@ struct LanguageRow
 };
 
 constexpr LanguageRow kLanguageRows[] = {
-    { Language::system, u"\U0001F310", u"跟随系统 / System" },
-    { Language::chinese, u"\U0001F1E8\U0001F1F3", u"简体中文" },
-    { Language::english, u"\U0001F1FA\U0001F1F8", u"English" },
-    { Language::japanese, u"\U0001F1EF\U0001F1F5", u"日本語" },
+    {Language::system, u"\U0001F310", u"跟随系统 / System"},
+    {Language::chinese, u"\U0001F1E8\U0001F1F3", u"简体中文"},
+    {Language::english, u"\U0001F1FA\U0001F1F8", u"English"},
+    {Language::japanese, u"\U0001F1EF\U0001F1F5", u"日本語"},
 };
 
 QList<QVariantMap> themeRows()
@@ -43,9 +43,9 @@ QList<QVariantMap> themeRows()
     QList<QVariantMap> rows;
     for (const ThemeRow &row : kThemeRows) {
         rows.append(QVariantMap{
-            { QStringLiteral("theme"), int(row.theme) },
-            { QStringLiteral("symbol"), QString::fromLatin1(row.symbol) },
-            { QStringLiteral("titleKey"), QString::fromLatin1(row.titleKey) },
+            {QStringLiteral("theme"), int(row.theme)},
+            {QStringLiteral("symbol"), QString::fromLatin1(row.symbol)},
+            {QStringLiteral("titleKey"), QString::fromLatin1(row.titleKey)},
         });
     }
     return rows;
@@ -56,9 +56,9 @@ QList<QVariantMap> languageRows()
     QList<QVariantMap> rows;
     for (const LanguageRow &row : kLanguageRows) {
         rows.append(QVariantMap{
-            { QStringLiteral("language"), rawValue(row.language) },
-            { QStringLiteral("flag"), QString::fromUtf16(row.flag) },
-            { QStringLiteral("name"), QString::fromUtf16(row.name) },
+            {QStringLiteral("language"), rawValue(row.language)},
+            {QStringLiteral("flag"), QString::fromUtf16(row.flag)},
+            {QStringLiteral("name"), QString::fromUtf16(row.name)},
         });
     }
     return rows;

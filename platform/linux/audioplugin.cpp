@@ -2,7 +2,4 @@
 
 #include "platform/linux/pulseaudio.h"
 
-extern "C" Q_DECL_EXPORT Audio *tarnello_create_audio()
-{
-    return new PulseAudio();
-}
+extern "C" Q_DECL_EXPORT Audio *tarnello_create_audio() { return new PulseAudio(); }

@@ -39,12 +39,12 @@ BluezBluetooth::BluezBluetooth(QDBusConnection bus, MainQueue &queue)
         return;
     }
     m_bus.connect(kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"), this,
-                  SLOT(onInterfacesAdded(QDBusMessage)));
+        SLOT(onInterfacesAdded(QDBusMessage)));
     m_bus.connect(kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesRemoved"), this,
-                  SLOT(onInterfacesRemoved(QDBusMessage)));
+        SLOT(onInterfacesRemoved(QDBusMessage)));
     // Every object of the service: devices and adapters alike.
     m_bus.connect(kBluez, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                  SLOT(onPropertiesChanged(QDBusMessage)));
+        SLOT(onPropertiesChanged(QDBusMessage)));
     auto *watcher = new QDBusServiceWatcher(kBluez, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &BluezBluetooth::onNameOwnerChanged);
     refresh();
@@ -55,8 +55,8 @@ BluezBluetooth::~BluezBluetooth() = default;
 void BluezBluetooth::refresh()
 {
     const quint64 refresh = ++m_refreshes;
-    QDBusMessage call = QDBusMessage::createMethodCall(kBluez, QStringLiteral("/"), kObjectManager,
-                                                       QStringLiteral("GetManagedObjects"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kBluez, QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects"));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, refresh](QDBusPendingCallWatcher *w) {
         w->deleteLater();
@@ -125,7 +125,7 @@ std::optional<QList<Bluetooth::PairedDevice>> BluezBluetooth::pairedDevices() co
         if (!name)
             name = stringOf(device, QStringLiteral("Name"));
         devices.append({name, stringOf(device, QStringLiteral("Address")),
-                        device.value(QStringLiteral("Connected")).toBool()});
+            device.value(QStringLiteral("Connected")).toBool()});
     }
     return devices;
 }
@@ -169,7 +169,8 @@ void BluezBluetooth::onInterfacesAdded(const QDBusMessage &message)
         if (interfaces.contains(kDevice)) {
             m_devices.insert(path, interfaces.value(kDevice));
             const QVariantMap &device = interfaces.value(kDevice);
-            connected = device.value(QStringLiteral("Paired")).toBool() && device.value(QStringLiteral("Connected")).toBool();
+            connected = device.value(QStringLiteral("Paired")).toBool()
+                && device.value(QStringLiteral("Connected")).toBool();
         }
     }
     publish();
@@ -188,7 +189,8 @@ void BluezBluetooth::onInterfacesRemoved(const QDBusMessage &message)
             m_adapters.remove(path);
         if (interfaces.contains(kDevice)) {
             const QVariantMap device = m_devices.take(path);
-            wasConnected = device.value(QStringLiteral("Paired")).toBool() && device.value(QStringLiteral("Connected")).toBool();
+            wasConnected = device.value(QStringLiteral("Paired")).toBool()
+                && device.value(QStringLiteral("Connected")).toBool();
         }
     }
     publish();

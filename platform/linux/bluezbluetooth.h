@@ -24,8 +24,14 @@ public:
     [[nodiscard]] int authorization() const override;
     [[nodiscard]] std::optional<QList<PairedDevice>> pairedDevices() const override;
     void setStateHandler(StateHandler handler) override;
-    void setAuthorizationHandler(AuthorizationHandler handler) override { m_authorizationHandler = std::move(handler); }
-    void setConnectionHandler(ConnectionHandler handler) override { m_connectionHandler = std::move(handler); }
+    void setAuthorizationHandler(AuthorizationHandler handler) override
+    {
+        m_authorizationHandler = std::move(handler);
+    }
+    void setConnectionHandler(ConnectionHandler handler) override
+    {
+        m_connectionHandler = std::move(handler);
+    }
 
     // The state that BlueZ's objects stand for: powered on when any adapter is.
     [[nodiscard]] int state() const;
@@ -46,7 +52,7 @@ private:
     MainQueue &m_queue;
     mutable QMutex m_mutex; // the scan worker reads the devices and the authorization
     QMap<QString, QVariantMap> m_adapters; // object path to Adapter1 properties
-    QMap<QString, QVariantMap> m_devices;  // object path to Device1 properties
+    QMap<QString, QVariantMap> m_devices; // object path to Device1 properties
     bool m_serviceUp = false;
     bool m_loaded = false;
     int m_authorization = allowedAlways;

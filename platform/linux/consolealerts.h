@@ -9,7 +9,9 @@ class Console;
 class ConsoleAlerts : public Alerts
 {
 public:
-    explicit ConsoleAlerts(Console &console) : m_console(console) { }
+    explicit ConsoleAlerts(Console &console)
+        : m_console(console)
+    { }
     int runModal(const Alert &alert) override;
 
 private:

@@ -131,7 +131,7 @@ QList<RemovableDrive> removableDrives(const ManagedObjects &objects)
         // An empty card slot or disc drive holds no disk: ejecting it would only open the tray.
         if (mediaRemovable && !drive->value(QStringLiteral("MediaAvailable"), true).toBool())
             continue;
-        drives.append({ it.key().path(), ejectable, {} });
+        drives.append({it.key().path(), ejectable, {}});
     }
     for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
         const auto block = it->constFind(kBlock);
@@ -143,7 +143,7 @@ QList<RemovableDrive> removableDrives(const ManagedObjects &objects)
         for (RemovableDrive &drive : drives) {
             if (drive.path == drivePath) {
                 const QString device = byteString(block->value(QStringLiteral("Device")).toByteArray());
-                drive.filesystems.append({ it.key().path(), device.isEmpty() ? it.key().path() : device });
+                drive.filesystems.append({it.key().path(), device.isEmpty() ? it.key().path() : device});
             }
         }
     }
@@ -278,7 +278,7 @@ void DBusPower::runScript(const QString &source, Completion completion)
         ejectRemovableDrives(std::move(completion));
     } else if (source == kSleepScript) {
         QString error;
-        const bool started = m_launch(QStringLiteral("systemctl"), { QStringLiteral("suspend") }, &error);
+        const bool started = m_launch(QStringLiteral("systemctl"), {QStringLiteral("suspend")}, &error);
         completion(started, started ? QString() : error);
     } else {
         completion(false, QStringLiteral("unsupported script"));
@@ -357,8 +357,7 @@ bool DBusPower::requestNotMade(const QDBusError &error)
     case QDBusError::InternalError: // QtDBus could not build or send the message
     case QDBusError::UnknownObject: // something else owns the name, or an older service
     case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-        return true;
+    case QDBusError::UnknownMethod: return true;
     default:
         // Bus activation of the service failed, which QtDBus has no error type for.
         return error.name().startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."))

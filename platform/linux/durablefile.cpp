@@ -20,10 +20,7 @@ QString failure(const char *step, int error)
     return QLatin1String(step) + QStringLiteral(": ") + qt_error_string(error);
 }
 
-QString temporaryPrefix(const QString &path)
-{
-    return QFileInfo(path).fileName() + QStringLiteral(".tmp-");
-}
+QString temporaryPrefix(const QString &path) { return QFileInfo(path).fileName() + QStringLiteral(".tmp-"); }
 
 QString syncFolder(const QString &folder)
 {

@@ -214,32 +214,20 @@ quint64 modifierFlag(quint16 evdevCode)
 {
     switch (evdevCode) {
     case KEY_LEFTMETA:
-    case KEY_RIGHTMETA:
-        return KeyEvent::kFlagCommand;
+    case KEY_RIGHTMETA: return KeyEvent::kFlagCommand;
     case KEY_LEFTSHIFT:
-    case KEY_RIGHTSHIFT:
-        return KeyEvent::kFlagShift;
+    case KEY_RIGHTSHIFT: return KeyEvent::kFlagShift;
     case KEY_LEFTALT:
-    case KEY_RIGHTALT:
-        return KeyEvent::kFlagOption;
+    case KEY_RIGHTALT: return KeyEvent::kFlagOption;
     case KEY_LEFTCTRL:
-    case KEY_RIGHTCTRL:
-        return KeyEvent::kFlagControl;
-    case KEY_FN:
-        return kFlagFunction;
-    default:
-        return 0;
+    case KEY_RIGHTCTRL: return KeyEvent::kFlagControl;
+    case KEY_FN: return kFlagFunction;
+    default: return 0;
     }
 }
 
-bool isFlagKey(quint16 evdevCode)
-{
-    return evdevCode == KEY_CAPSLOCK || modifierFlag(evdevCode) != 0;
-}
+bool isFlagKey(quint16 evdevCode) { return evdevCode == KEY_CAPSLOCK || modifierFlag(evdevCode) != 0; }
 
-std::span<const quint16> modifierKeys()
-{
-    return kModifierKeys;
-}
+std::span<const quint16> modifierKeys() { return kModifierKeys; }
 
 } // namespace EvdevKeyMap

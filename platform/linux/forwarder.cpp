@@ -14,10 +14,7 @@ namespace {
 
 constexpr std::size_t kBatch = 64;
 
-bool testBit(const unsigned char *bits, int bit)
-{
-    return (bits[bit / 8] >> (bit % 8)) & 1;
-}
+bool testBit(const unsigned char *bits, int bit) { return (bits[bit / 8] >> (bit % 8)) & 1; }
 
 } // namespace
 
@@ -79,7 +76,8 @@ void Forwarder::setTable(const ForwarderTable &table)
     m_table = table;
 }
 
-void Forwarder::addNode(int node, int fd, std::unique_ptr<ForwarderOutput> output, Grab grab, double grabbedAt)
+void Forwarder::addNode(
+    int node, int fd, std::unique_ptr<ForwarderOutput> output, Grab grab, double grabbedAt)
 {
     auto entry = std::make_unique<Node>();
     entry->node = node;
@@ -102,7 +100,8 @@ void Forwarder::removeNode(int node)
 {
     {
         const std::lock_guard lock(m_mutex);
-        const auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [node](const auto &n) { return n->node == node; });
+        const auto it
+            = std::find_if(m_nodes.begin(), m_nodes.end(), [node](const auto &n) { return n->node == node; });
         if (it == m_nodes.end())
             return;
         std::unique_ptr<Node> entry = std::move(*it);
@@ -303,7 +302,8 @@ void Forwarder::deliver(int node, Events events, bool lost)
     const bool first = m_deliveries.empty();
     m_deliveries.emplace_back(node, std::move(events), lost);
     if (first)
-        QMetaObject::invokeMethod(&m_context, [this] { drainDeliveries(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { drainDeliveries(); }, Qt::QueuedConnection);
 }
 
 void Forwarder::drainDeliveries()

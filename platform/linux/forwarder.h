@@ -28,7 +28,9 @@ public:
 class FdForwarderOutput : public ForwarderOutput
 {
 public:
-    explicit FdForwarderOutput(int fd) : m_fd(fd) { }
+    explicit FdForwarderOutput(int fd)
+        : m_fd(fd)
+    { }
     bool write(const input_event *events, std::size_t count) override;
 
 private:

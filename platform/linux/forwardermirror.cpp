@@ -33,7 +33,10 @@ bool writeAll(int fd, const input_event *events, std::size_t count)
 class UinputMirror : public ForwarderOutput
 {
 public:
-    UinputMirror(int fd, libevdev_uinput *uinput) : m_fd(fd), m_uinput(uinput) { }
+    UinputMirror(int fd, libevdev_uinput *uinput)
+        : m_fd(fd)
+        , m_uinput(uinput)
+    { }
     ~UinputMirror() override
     {
         // Destroying the device makes the kernel let go of whatever it still holds down.
@@ -41,7 +44,10 @@ public:
         ::close(m_fd);
     }
     // uinput takes a whole frame in one write(), so a reader never sees half of it.
-    bool write(const input_event *events, std::size_t count) override { return writeAll(m_fd, events, count); }
+    bool write(const input_event *events, std::size_t count) override
+    {
+        return writeAll(m_fd, events, count);
+    }
 
 private:
     int m_fd;

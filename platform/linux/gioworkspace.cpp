@@ -27,10 +27,7 @@ const QString kLogPrefix = QStringLiteral("Workspace - ");
 const QString kHelpPage = QStringLiteral("input-permission.html");
 constexpr int kPumpIntervalMs = 10;
 
-QString quoted(const QString &text)
-{
-    return u'“' % text % u'”';
-}
+QString quoted(const QString &text) { return u'“' % text % u'”'; }
 
 QString describe(const GError *error)
 {
@@ -48,24 +45,24 @@ Target classify(const QString &path)
     // A NUL would end the path early at the system call, so the file checked here and the
     // one started would differ.
     if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
-        return { false, quoted(path) % QStringLiteral(" is not an absolute path") };
+        return {false, quoted(path) % QStringLiteral(" is not an absolute path")};
     const QByteArray file = QFile::encodeName(path);
     struct stat info = {};
     if (::stat(file.constData(), &info) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return { false, quoted(path) % QStringLiteral(" does not exist") };
-        return { false,
-            quoted(path) % QStringLiteral(" cannot be read: ") % QString::fromUtf8(g_strerror(error)) };
+            return {false, quoted(path) % QStringLiteral(" does not exist")};
+        return {
+            false, quoted(path) % QStringLiteral(" cannot be read: ") % QString::fromUtf8(g_strerror(error))};
     }
     if (S_ISDIR(info.st_mode))
-        return { false, quoted(path) % QStringLiteral(" is a folder, not an application") };
+        return {false, quoted(path) % QStringLiteral(" is a folder, not an application")};
     // The name decides, as in the desktop's own launchers: an entry that carries the execute
     // bit is still launched through GIO, never run as a program.
     if (path.endsWith(QLatin1String(".desktop")))
-        return { true, {} };
+        return {true, {}};
     if (!S_ISREG(info.st_mode) || ::access(file.constData(), X_OK) != 0)
-        return { false, quoted(path) % QStringLiteral(" is not an executable file") };
+        return {false, quoted(path) % QStringLiteral(" is not an executable file")};
     return {};
 }
 
@@ -177,8 +174,8 @@ void GioWorkspace::launchDesktopEntry(const QString &path, Completion completion
             quoted(path)
                 % QStringLiteral(" names a program that cannot be found, or an Exec line that "
                                  "cannot be read"));
-    auto *launch = new Launch{ this, std::move(completion),
-        QString::fromUtf8(g_app_info_get_display_name(G_APP_INFO(app))), finishAppLaunch };
+    auto *launch = new Launch{this, std::move(completion),
+        QString::fromUtf8(g_app_info_get_display_name(G_APP_INFO(app))), finishAppLaunch};
     launchStarted();
     // No files or URIs: the field codes of Exec expand to nothing, so no text of ours reaches the
     // program's arguments. GIO splits Exec into an argument vector itself and runs no shell. No
@@ -190,7 +187,7 @@ void GioWorkspace::launchDesktopEntry(const QString &path, Completion completion
 void GioWorkspace::spawnExecutable(const QString &path, Completion completion)
 {
     QByteArray file = QFile::encodeName(path);
-    char *argv[] = { file.data(), nullptr };
+    char *argv[] = {file.data(), nullptr};
     g_autoptr(GError) error = nullptr;
     // Without DO_NOT_REAP_CHILD GLib forks twice, so the program is not our child and leaves no
     // zombie; and it closes every descriptor but the standard three before exec, so the keyboard
@@ -230,7 +227,7 @@ void GioWorkspace::openPermissionSettings()
 
 QString GioWorkspace::helpPagePath() const
 {
-    for (const QString &candidate : { m_resources.filePath(kHelpPage), m_fallbackHelpPage }) {
+    for (const QString &candidate : {m_resources.filePath(kHelpPage), m_fallbackHelpPage}) {
         const QFileInfo info(candidate);
         if (!candidate.isEmpty() && info.isFile())
             return info.absoluteFilePath();
@@ -240,7 +237,7 @@ QString GioWorkspace::helpPagePath() const
 
 void GioWorkspace::launchDefaultForUri(const QByteArray &uri, Completion completion)
 {
-    auto *launch = new Launch{ this, std::move(completion), {}, finishDefaultLaunch };
+    auto *launch = new Launch{this, std::move(completion), {}, finishDefaultLaunch};
     launchStarted();
     // GIO finds the handler (mimeapps.list, then the desktop entries' MIME types) and passes
     // the URI to it as one argument, quoting it itself; no shell sees it.

@@ -184,8 +184,8 @@ QList<int> deviceNodes(QByteArrayView text, const QString &deviceId)
     if (uniq.isEmpty())
         return nodes;
     for (const InputDeviceInfo &device : parse(text)) {
-        if (device.isKeyboard() && !isOwnKeyboard(device) && device.uniq.compare(uniq, Qt::CaseInsensitive) == 0
-            && !nodes.contains(device.eventNode))
+        if (device.isKeyboard() && !isOwnKeyboard(device)
+            && device.uniq.compare(uniq, Qt::CaseInsensitive) == 0 && !nodes.contains(device.eventNode))
             nodes.append(device.eventNode);
     }
     return nodes;

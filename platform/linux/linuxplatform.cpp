@@ -3,24 +3,24 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keymonitors.h"
-#include "platform/locale.h"
-#include "platform/notificationcenter.h"
-#include "platform/power.h"
-#include "platform/resources.h"
 #include "platform/linux/bluezbluetooth.h"
+#include "platform/linux/consolealerts.h"
 #include "platform/linux/dbuspower.h"
 #include "platform/linux/evdevkeymap.h"
 #include "platform/linux/gioworkspace.h"
 #include "platform/linux/inputtrust.h"
 #include "platform/linux/plistuserdefaults.h"
-#include "platform/linux/portalappearance.h"
-#include "platform/linux/pluginaudio.h"
 #include "platform/linux/pluginalerts.h"
+#include "platform/linux/pluginaudio.h"
+#include "platform/linux/portalappearance.h"
 #include "platform/linux/prochid.h"
 #include "platform/linux/qtkeymonitors.h"
 #include "platform/linux/qtmainqueue.h"
 #include "platform/linux/tapchain.h"
-#include "platform/linux/consolealerts.h"
+#include "platform/locale.h"
+#include "platform/notificationcenter.h"
+#include "platform/power.h"
+#include "platform/resources.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -53,13 +53,15 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     m_mainQueue = std::make_unique<QtMainQueue>();
     m_clock = std::make_unique<SystemClock>();
     m_resources = std::make_unique<Resources>(Resources::defaultRoot(QCoreApplication::applicationDirPath()));
-    m_locale = std::make_unique<EnvironmentLocale>([](const char *name) { return qEnvironmentVariable(name); });
+    m_locale
+        = std::make_unique<EnvironmentLocale>([](const char *name) { return qEnvironmentVariable(name); });
     m_appearance = std::make_unique<PortalAppearance>();
     // The input paths can be pointed elsewhere, which the end-to-end tests and benchmarks do.
     const TapChainPaths inputPaths{qEnvironmentVariable("TARNELLO_INPUT_DEVICES", InputDevices::kDevicesFile),
-                                   qEnvironmentVariable("TARNELLO_INPUT_DIR", InputDevices::kInputDir),
-                                   qEnvironmentVariable("TARNELLO_UINPUT", InputDevices::kUinputPath)};
-    m_accessibilityTrust = std::make_unique<InputTrust>(inputPaths.devicesFile, inputPaths.inputDir, inputPaths.uinput);
+        qEnvironmentVariable("TARNELLO_INPUT_DIR", InputDevices::kInputDir),
+        qEnvironmentVariable("TARNELLO_UINPUT", InputDevices::kUinputPath)};
+    m_accessibilityTrust
+        = std::make_unique<InputTrust>(inputPaths.devicesFile, inputPaths.inputDir, inputPaths.uinput);
     if (alerts == Alerts::windows)
         m_alerts = std::make_unique<PluginAlerts>(*m_console);
     else
@@ -70,8 +72,8 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     auto hid = std::make_unique<ProcHid>(inputPaths.devicesFile, inputPaths.inputDir);
     m_bluetooth = std::make_unique<BluezBluetooth>(QDBusConnection::systemBus(), *m_mainQueue);
     // Made last and destroyed first: the lock gesture goes to the power service.
-    auto taps = std::make_unique<TapChain>(*m_console, *m_accessibilityTrust,
-                                           [power = m_power.get()] { power->lockScreen(); }, inputPaths);
+    auto taps = std::make_unique<TapChain>(
+        *m_console, *m_accessibilityTrust, [power = m_power.get()] { power->lockScreen(); }, inputPaths);
     // A keyboard the chain has grabbed delivers to the chain alone; the HID watch of it hears
     // its keys from the chain. The chain goes first, so it never calls a backend that has gone.
     taps->setGrabbedEventsHandler([backend = hid.get()](int node, std::span<const input_event> events) {

@@ -33,10 +33,7 @@ bool dateInRange(const QDateTime &dt)
     return day >= kFirstDay && day <= kLastDay;
 }
 
-bool stringInRange(const QString &s)
-{
-    return s.isValidUtf16() && !s.contains(QChar(u'\0'));
-}
+bool stringInRange(const QString &s) { return s.isValidUtf16() && !s.contains(QChar(u'\0')); }
 
 const QString kTooDeep
     = QStringLiteral("arrays and dictionaries nested deeper than %1").arg(UserDefaults::kMaxDepth);
@@ -61,8 +58,7 @@ bool check(const QVariant &value, int depth, QString *reason)
     case QMetaType::Bool:
     case QMetaType::LongLong:
     case QMetaType::Double:
-    case QMetaType::QByteArray:
-        return true;
+    case QMetaType::QByteArray: return true;
     case QMetaType::QString:
         return stringInRange(value.toString())
             || fail(reason, QStringLiteral("a string holding U+0000 or broken UTF-16"));
@@ -77,8 +73,7 @@ bool check(const QVariant &value, int depth, QString *reason)
         }
         return true;
     }
-    case QMetaType::QVariantMap:
-        return checkEntries(value.toMap(), depth + 1, reason);
+    case QMetaType::QVariantMap: return checkEntries(value.toMap(), depth + 1, reason);
     default:
         return fail(
             reason, QStringLiteral("a value of type %1 cannot be held").arg(QLatin1String(value.typeName())));
@@ -100,10 +95,7 @@ bool checkEntries(const QVariantMap &map, int depth, QString *reason)
 
 namespace PlistCodec {
 
-bool canHold(const QVariant &value, QString *reason)
-{
-    return check(value, 0, reason);
-}
+bool canHold(const QVariant &value, QString *reason) { return check(value, 0, reason); }
 
 } // namespace PlistCodec
 
@@ -137,15 +129,12 @@ plist_t Encoder::dict(const QVariantMap &map)
 plist_t Encoder::node(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return plist_new_bool(value.toBool() ? 1 : 0);
+    case QMetaType::Bool: return plist_new_bool(value.toBool() ? 1 : 0);
     case QMetaType::LongLong:
         // libplist 2.2 keeps integers as uint64 and writes them back as signed 64-bit numbers.
         return plist_new_uint(quint64(value.toLongLong()));
-    case QMetaType::Double:
-        return plist_new_real(value.toDouble());
-    case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::Double: return plist_new_real(value.toDouble());
+    case QMetaType::QString: return plist_new_string(value.toString().toUtf8().constData());
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
         return plist_new_data(data.constData(), quint64(data.size()));
@@ -164,10 +153,8 @@ plist_t Encoder::node(const QVariant &value)
         }
         return array.release();
     }
-    case QMetaType::QVariantMap:
-        return dict(value.toMap());
-    default:
-        return nullptr;
+    case QMetaType::QVariantMap: return dict(value.toMap());
+    default: return nullptr;
     }
 }
 
@@ -267,10 +254,8 @@ std::optional<QVariant> Decoder::value(plist_t node, int depth)
         return std::nullopt;
     }
     switch (type) {
-    case PLIST_BOOLEAN:
-        return QVariant(plist_bool_val_is_true(node) != 0);
-    case PLIST_UINT:
-        return integer(node);
+    case PLIST_BOOLEAN: return QVariant(plist_bool_val_is_true(node) != 0);
+    case PLIST_UINT: return integer(node);
     case PLIST_REAL: {
         double d = 0;
         plist_get_real_val(node, &d);
@@ -287,8 +272,7 @@ std::optional<QVariant> Decoder::value(plist_t node, int depth)
         const char *data = plist_get_data_ptr(node, &length);
         return QVariant(QByteArray(data, qsizetype(length)));
     }
-    case PLIST_DATE:
-        return QVariant(date(node));
+    case PLIST_DATE: return QVariant(date(node));
     case PLIST_ARRAY: {
         std::optional<QVariantList> list = array(node, depth + 1);
         return list ? std::optional(QVariant(*list)) : std::nullopt;
@@ -301,11 +285,9 @@ std::optional<QVariant> Decoder::value(plist_t node, int depth)
         // A keyed-archive reference, read by libplist out of {"CF$UID": n}; kept in that form.
         uint64_t uid = 0;
         plist_get_uid_val(node, &uid);
-        return QVariant(QVariantMap{ { QStringLiteral("CF$UID"), QVariant(qint64(uid)) } });
+        return QVariant(QVariantMap{{QStringLiteral("CF$UID"), QVariant(qint64(uid))}});
     }
-    default:
-        error = QStringLiteral("a value of no property-list kind");
-        return std::nullopt;
+    default: error = QStringLiteral("a value of no property-list kind"); return std::nullopt;
     }
 }
 
@@ -383,7 +365,7 @@ std::optional<QVariantMap> fromXml(const QByteArray &xml, QString *error)
         return std::nullopt;
     }
     std::optional<PlistXmlText::DateScan> scan
-        = xml.contains("<date>") ? PlistXmlText::takeDates(xml, error) : PlistXmlText::DateScan{ xml, {} };
+        = xml.contains("<date>") ? PlistXmlText::takeDates(xml, error) : PlistXmlText::DateScan{xml, {}};
     if (!scan)
         return std::nullopt;
     plist_t parsed = nullptr;

@@ -245,15 +245,9 @@ bool PlistUserDefaults::moveAside(const QString &reason)
     return false;
 }
 
-QVariant PlistUserDefaults::object(const QString &key) const
-{
-    return m_values.value(key);
-}
+QVariant PlistUserDefaults::object(const QString &key) const { return m_values.value(key); }
 
-QStringList PlistUserDefaults::keys() const
-{
-    return m_values.keys();
-}
+QStringList PlistUserDefaults::keys() const { return m_values.keys(); }
 
 bool PlistUserDefaults::setObject(const QString &key, const QVariant &value)
 {
@@ -283,10 +277,7 @@ void PlistUserDefaults::flush()
         m_writer->flush();
 }
 
-int PlistUserDefaults::writeCount() const
-{
-    return m_writer ? m_writer->writeCount() : 0;
-}
+int PlistUserDefaults::writeCount() const { return m_writer ? m_writer->writeCount() : 0; }
 
 void PlistUserDefaults::scheduleWrite()
 {

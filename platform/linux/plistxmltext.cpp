@@ -86,10 +86,7 @@ qsizetype nextTag(const QByteArray &xml, qsizetype from)
     return -1;
 }
 
-bool isNameEnd(char c)
-{
-    return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isNameEnd(char c) { return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 } // namespace
 

@@ -8,13 +8,15 @@
 
 #include <algorithm>
 
-PluginAlerts::PluginAlerts(Console &console) : m_console(console) { }
+PluginAlerts::PluginAlerts(Console &console)
+    : m_console(console)
+{ }
 
 QStringList PluginAlerts::pluginPaths()
 {
     const QDir dir(QCoreApplication::applicationDirPath());
     return {dir.filePath(QStringLiteral("libtarnello_alerts.so")),
-            QDir::cleanPath(dir.filePath(QStringLiteral("../lib/tarnello/libtarnello_alerts.so")))};
+        QDir::cleanPath(dir.filePath(QStringLiteral("../lib/tarnello/libtarnello_alerts.so")))};
 }
 
 PluginAlerts::RunAlert PluginAlerts::resolve()

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QStringBuilder>
 
-PluginAudio::PluginAudio(Console &console) : m_console(console) { }
+PluginAudio::PluginAudio(Console &console)
+    : m_console(console)
+{ }
 
 PluginAudio::~PluginAudio()
 {
@@ -23,7 +25,7 @@ Audio *PluginAudio::backend()
     const QDir dir(QCoreApplication::applicationDirPath());
     QString errors;
     for (const QString &path : {dir.filePath(QStringLiteral("libtarnello_audio.so")),
-                                QDir::cleanPath(dir.filePath(QStringLiteral("../lib/tarnello/libtarnello_audio.so")))}) {
+             QDir::cleanPath(dir.filePath(QStringLiteral("../lib/tarnello/libtarnello_audio.so")))}) {
         m_library.setFileName(path);
         m_library.setLoadHints(QLibrary::PreventUnloadHint);
         if (m_library.load()) {

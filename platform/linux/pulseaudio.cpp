@@ -61,7 +61,9 @@ int readSink(PulseConnection &connection, Audio::DeviceId device, Sink *sink, co
 
 } // namespace
 
-PulseAudio::PulseAudio(const QByteArray &server) : m_connection(server) { }
+PulseAudio::PulseAudio(const QByteArray &server)
+    : m_connection(server)
+{ }
 
 PulseAudio::~PulseAudio()
 {

@@ -35,7 +35,8 @@ bool isConnecting(pa_context_state_t state)
 
 } // namespace
 
-PulseConnection::PulseConnection(const QByteArray &server) : m_server(server)
+PulseConnection::PulseConnection(const QByteArray &server)
+    : m_server(server)
 {
     m_mainloop = pa_threaded_mainloop_new();
     if (!m_mainloop)
@@ -50,12 +51,10 @@ PulseConnection::PulseConnection(const QByteArray &server) : m_server(server)
     (void)connect(); // a failure shows at the first request, which tries again
 }
 
-PulseConnection::~PulseConnection()
-{
-    close();
-}
+PulseConnection::~PulseConnection() { close(); }
 
-PulseConnection::Locker::Locker(PulseConnection &connection) : m_mainloop(connection.m_mainloop)
+PulseConnection::Locker::Locker(PulseConnection &connection)
+    : m_mainloop(connection.m_mainloop)
 {
     if (m_mainloop)
         pa_threaded_mainloop_lock(m_mainloop);
@@ -168,8 +167,8 @@ bool PulseConnection::waitUntil(Done done, const QDeadlineTimer &deadline)
     if (remainingUs <= 0)
         return false;
     Timeout timeout{m_mainloop};
-    pa_time_event *timer = pa_context_rttime_new(m_context, pa_rtclock_now() + pa_usec_t(remainingUs),
-                                                 &onTimeout, &timeout);
+    pa_time_event *timer
+        = pa_context_rttime_new(m_context, pa_rtclock_now() + pa_usec_t(remainingUs), &onTimeout, &timeout);
     if (!timer)
         return false;
     while (!done() && !timeout.expired)

@@ -41,10 +41,7 @@ PulseEventSound::~PulseEventSound()
     }
 }
 
-pa_sample_spec PulseEventSound::toneFormat()
-{
-    return pa_sample_spec{PA_SAMPLE_S16LE, kRate, 1};
-}
+pa_sample_spec PulseEventSound::toneFormat() { return pa_sample_spec{PA_SAMPLE_S16LE, kRate, 1}; }
 
 QByteArray PulseEventSound::tone()
 {
@@ -68,10 +65,7 @@ QByteArray PulseEventSound::tone()
     return pcm;
 }
 
-void PulseEventSound::play()
-{
-    playSample(kThemeSample, &onThemePlayed);
-}
+void PulseEventSound::play() { playSample(kThemeSample, &onThemePlayed); }
 
 void PulseEventSound::playSample(const char *name, void (*answered)(pa_context *, uint32_t, void *))
 {
@@ -80,8 +74,8 @@ void PulseEventSound::playSample(const char *name, void (*answered)(pa_context *
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
     pa_proplist_sets(properties, PA_PROP_EVENT_ID, kThemeSample);
     // PA_VOLUME_INVALID leaves the sound's volume to the server's policy rather than forcing 100%.
-    pa_operation *op = pa_context_play_sample_with_proplist(m_connection.context(), name, nullptr,
-                                                            PA_VOLUME_INVALID, properties, answered, this);
+    pa_operation *op = pa_context_play_sample_with_proplist(
+        m_connection.context(), name, nullptr, PA_VOLUME_INVALID, properties, answered, this);
     pa_proplist_free(properties);
     if (op)
         pa_operation_unref(op);
@@ -141,10 +135,7 @@ void PulseEventSound::onUploadStateChanged(pa_stream *stream, void *self)
             sound->playSample(kOwnSample, nullptr);
         break;
     }
-    case PA_STREAM_FAILED:
-        release(sound->m_upload);
-        break;
-    default:
-        break;
+    case PA_STREAM_FAILED: release(sound->m_upload); break;
+    default: break;
     }
 }

@@ -19,7 +19,9 @@ public:
     static constexpr const char *kThemeSample = "audio-volume-change";
     static constexpr const char *kOwnSample = "tarnello-volume-change";
 
-    explicit PulseEventSound(PulseConnection &connection) : m_connection(connection) { }
+    explicit PulseEventSound(PulseConnection &connection)
+        : m_connection(connection)
+    { }
     ~PulseEventSound();
     PulseEventSound(const PulseEventSound &) = delete;
     PulseEventSound &operator=(const PulseEventSound &) = delete;

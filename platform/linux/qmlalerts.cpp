@@ -11,12 +11,9 @@ namespace {
 QString styleName(Alerts::Style style)
 {
     switch (style) {
-    case Alerts::Style::warning:
-        return QStringLiteral("warning");
-    case Alerts::Style::informational:
-        return QStringLiteral("informational");
-    case Alerts::Style::critical:
-        return QStringLiteral("critical");
+    case Alerts::Style::warning: return QStringLiteral("warning");
+    case Alerts::Style::informational: return QStringLiteral("informational");
+    case Alerts::Style::critical: return QStringLiteral("critical");
     }
     return QStringLiteral("warning");
 }
@@ -33,9 +30,8 @@ int QmlAlerts::runModal(const Alert &alert)
         m_engine = std::make_unique<QQmlEngine>();
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/tarnello/platform/AlertWindow.qml")));
     const QVariantMap properties{{QStringLiteral("messageText"), alert.messageText},
-                                 {QStringLiteral("informativeText"), alert.informativeText},
-                                 {QStringLiteral("buttons"), alert.buttons},
-                                 {QStringLiteral("styleName"), styleName(alert.style)}};
+        {QStringLiteral("informativeText"), alert.informativeText},
+        {QStringLiteral("buttons"), alert.buttons}, {QStringLiteral("styleName"), styleName(alert.style)}};
     QPointer<QObject> object = component.createWithInitialProperties(properties);
     auto *window = qobject_cast<QWindow *>(object.data());
     if (!window) {

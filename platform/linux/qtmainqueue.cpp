@@ -8,10 +8,7 @@
 
 QtMainQueue::QtMainQueue() = default;
 
-QtMainQueue::~QtMainQueue()
-{
-    qDeleteAll(m_timers);
-}
+QtMainQueue::~QtMainQueue() { qDeleteAll(m_timers); }
 
 void QtMainQueue::async(Task task)
 {

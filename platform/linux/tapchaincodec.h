@@ -18,10 +18,7 @@ inline constexpr std::size_t kEventSize = sizeof(input_event);
 {
     return make(EV_KEY, code, value, seconds);
 }
-[[nodiscard]] inline input_event report(double seconds = 0)
-{
-    return make(EV_SYN, SYN_REPORT, 0, seconds);
-}
+[[nodiscard]] inline input_event report(double seconds = 0) { return make(EV_SYN, SYN_REPORT, 0, seconds); }
 
 [[nodiscard]] QByteArray encode(std::span<const input_event> events);
 // Appends every whole event in `bytes` to `out`; returns how many bytes that used (the rest is

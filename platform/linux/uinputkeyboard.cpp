@@ -78,12 +78,9 @@ KeyPost keyPostFor(quint16 virtualKey, quint64 flags)
         if (modifiers == commandShift)
             return keys(KEY_R, {KEY_LEFTCTRL, KEY_LEFTSHIFT, KEY_LEFTALT});
         break;
-    case 144:
-        return keys(KEY_BRIGHTNESSUP, modifiersOf(modifiers));
-    case 145:
-        return keys(KEY_BRIGHTNESSDOWN, modifiersOf(modifiers));
-    default:
-        break;
+    case 144: return keys(KEY_BRIGHTNESSUP, modifiersOf(modifiers));
+    case 145: return keys(KEY_BRIGHTNESSDOWN, modifiersOf(modifiers));
+    default: break;
     }
     if (const std::optional<quint16> key = EvdevKeyMap::toEvdev(virtualKey))
         return keys(*key, modifiersOf(modifiers));

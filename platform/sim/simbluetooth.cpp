@@ -67,7 +67,7 @@ bool SimBluetooth::setConnected(const QString &address, bool connected)
         if (!m_devices)
             return false;
         auto it = std::find_if(m_devices->begin(), m_devices->end(),
-                               [&address](const PairedDevice &d) { return d.address == address; });
+            [&address](const PairedDevice &d) { return d.address == address; });
         if (it == m_devices->end())
             return false;
         it->connected = connected;

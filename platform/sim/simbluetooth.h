@@ -11,13 +11,21 @@ class SimMainQueue;
 class SimBluetooth : public Bluetooth
 {
 public:
-    explicit SimBluetooth(SimMainQueue &queue) : m_queue(queue) { }
+    explicit SimBluetooth(SimMainQueue &queue)
+        : m_queue(queue)
+    { }
 
     [[nodiscard]] int authorization() const override;
     [[nodiscard]] std::optional<QList<PairedDevice>> pairedDevices() const override;
     void setStateHandler(StateHandler handler) override;
-    void setAuthorizationHandler(AuthorizationHandler handler) override { m_authorizationHandler = std::move(handler); }
-    void setConnectionHandler(ConnectionHandler handler) override { m_connectionHandler = std::move(handler); }
+    void setAuthorizationHandler(AuthorizationHandler handler) override
+    {
+        m_authorizationHandler = std::move(handler);
+    }
+    void setConnectionHandler(ConnectionHandler handler) override
+    {
+        m_connectionHandler = std::move(handler);
+    }
 
     // Changes announce themselves through the handlers.
     void setAuthorization(int authorization);

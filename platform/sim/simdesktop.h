@@ -21,7 +21,9 @@ class SimMainQueue;
 class SimEventTaps : public EventTaps
 {
 public:
-    explicit SimEventTaps(SimMainQueue &queue) : m_queue(queue) { }
+    explicit SimEventTaps(SimMainQueue &queue)
+        : m_queue(queue)
+    { }
 
     TapId createTap(quint64 eventMask, Callback callback) override;
     void enableTap(TapId tap, bool enabled) override;

@@ -5,7 +5,7 @@
 namespace {
 // Handlers may add or remove monitors while an event is delivered: walk the tokens present when
 // delivery began and skip those gone by their turn.
-template<class Monitors>
+template <class Monitors>
 std::vector<KeyMonitors::Token> tokensOf(const Monitors &monitors)
 {
     std::vector<KeyMonitors::Token> tokens;
@@ -14,10 +14,11 @@ std::vector<KeyMonitors::Token> tokensOf(const Monitors &monitors)
     return tokens;
 }
 
-template<class Monitors>
+template <class Monitors>
 auto findToken(Monitors &monitors, KeyMonitors::Token token)
 {
-    return std::find_if(monitors.begin(), monitors.end(), [token](const auto &m) { return m.token == token; });
+    return std::find_if(
+        monitors.begin(), monitors.end(), [token](const auto &m) { return m.token == token; });
 }
 } // namespace
 

@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    template<class Handler>
+    template <class Handler>
     struct Monitor
     {
         Token token;

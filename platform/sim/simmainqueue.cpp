@@ -18,10 +18,7 @@ MainQueue::TimerId SimMainQueue::schedule(Nanoseconds deadline, Nanoseconds inte
     return id;
 }
 
-void SimMainQueue::async(Task task)
-{
-    schedule(m_now, 0, std::move(task));
-}
+void SimMainQueue::async(Task task) { schedule(m_now, 0, std::move(task)); }
 
 MainQueue::TimerId SimMainQueue::after(double seconds, Task task)
 {
@@ -50,7 +47,7 @@ bool SimMainQueue::runNext(Nanoseconds limit)
     if (pending.interval > 0) {
         // Re-arm before running, under the same id, so the task may cancel itself.
         m_tasks.emplace(std::make_pair(m_now + pending.interval, m_sequence++),
-                        Pending{pending.id, pending.interval, pending.task});
+            Pending{pending.id, pending.interval, pending.task});
     }
     pending.task();
     return true;

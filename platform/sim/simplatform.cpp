@@ -9,20 +9,11 @@
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simuserdefaults.h"
 
-double SimClock::now() const
-{
-    return m_offset + m_queue.now();
-}
+double SimClock::now() const { return m_offset + m_queue.now(); }
 
-double SimClock::monotonic() const
-{
-    return m_queue.now();
-}
+double SimClock::monotonic() const { return m_queue.now(); }
 
-void SimClock::setNow(double referenceSeconds)
-{
-    m_offset = referenceSeconds - m_queue.now();
-}
+void SimClock::setNow(double referenceSeconds) { m_offset = referenceSeconds - m_queue.now(); }
 
 void SimAppearance::setDark(bool dark)
 {
@@ -70,77 +61,35 @@ SimPlatform &SimPlatform::install()
     return ref;
 }
 
-SimUserDefaults &SimPlatform::simDefaults() const
-{
-    return static_cast<SimUserDefaults &>(*m_userDefaults);
-}
+SimUserDefaults &SimPlatform::simDefaults() const { return static_cast<SimUserDefaults &>(*m_userDefaults); }
 
-SimMainQueue &SimPlatform::simQueue() const
-{
-    return static_cast<SimMainQueue &>(*m_mainQueue);
-}
+SimMainQueue &SimPlatform::simQueue() const { return static_cast<SimMainQueue &>(*m_mainQueue); }
 
-SimClock &SimPlatform::simClock() const
-{
-    return static_cast<SimClock &>(*m_clock);
-}
+SimClock &SimPlatform::simClock() const { return static_cast<SimClock &>(*m_clock); }
 
-SimConsole &SimPlatform::simConsole() const
-{
-    return static_cast<SimConsole &>(*m_console);
-}
+SimConsole &SimPlatform::simConsole() const { return static_cast<SimConsole &>(*m_console); }
 
-SimLocale &SimPlatform::simLocale() const
-{
-    return static_cast<SimLocale &>(*m_locale);
-}
+SimLocale &SimPlatform::simLocale() const { return static_cast<SimLocale &>(*m_locale); }
 
-SimAppearance &SimPlatform::simAppearance() const
-{
-    return static_cast<SimAppearance &>(*m_appearance);
-}
+SimAppearance &SimPlatform::simAppearance() const { return static_cast<SimAppearance &>(*m_appearance); }
 
-SimEventTaps &SimPlatform::simTaps() const
-{
-    return static_cast<SimEventTaps &>(*m_eventTaps);
-}
+SimEventTaps &SimPlatform::simTaps() const { return static_cast<SimEventTaps &>(*m_eventTaps); }
 
 SimAccessibilityTrust &SimPlatform::simTrust() const
 {
     return static_cast<SimAccessibilityTrust &>(*m_accessibilityTrust);
 }
 
-SimAlerts &SimPlatform::simAlerts() const
-{
-    return static_cast<SimAlerts &>(*m_alerts);
-}
+SimAlerts &SimPlatform::simAlerts() const { return static_cast<SimAlerts &>(*m_alerts); }
 
-SimWorkspace &SimPlatform::simWorkspace() const
-{
-    return static_cast<SimWorkspace &>(*m_workspace);
-}
+SimWorkspace &SimPlatform::simWorkspace() const { return static_cast<SimWorkspace &>(*m_workspace); }
 
-SimPower &SimPlatform::simPower() const
-{
-    return static_cast<SimPower &>(*m_power);
-}
+SimPower &SimPlatform::simPower() const { return static_cast<SimPower &>(*m_power); }
 
-SimAudio &SimPlatform::simAudio() const
-{
-    return static_cast<SimAudio &>(*m_audio);
-}
+SimAudio &SimPlatform::simAudio() const { return static_cast<SimAudio &>(*m_audio); }
 
-SimKeyMonitors &SimPlatform::simKeyMonitors() const
-{
-    return static_cast<SimKeyMonitors &>(*m_keyMonitors);
-}
+SimKeyMonitors &SimPlatform::simKeyMonitors() const { return static_cast<SimKeyMonitors &>(*m_keyMonitors); }
 
-SimHid &SimPlatform::simHid() const
-{
-    return static_cast<SimHid &>(*m_hid);
-}
+SimHid &SimPlatform::simHid() const { return static_cast<SimHid &>(*m_hid); }
 
-SimBluetooth &SimPlatform::simBluetooth() const
-{
-    return static_cast<SimBluetooth &>(*m_bluetooth);
-}
+SimBluetooth &SimPlatform::simBluetooth() const { return static_cast<SimBluetooth &>(*m_bluetooth); }

@@ -24,7 +24,9 @@ class SimBluetooth;
 class SimClock : public Clock
 {
 public:
-    explicit SimClock(const SimMainQueue &queue) : m_queue(queue) { }
+    explicit SimClock(const SimMainQueue &queue)
+        : m_queue(queue)
+    { }
     [[nodiscard]] double now() const override;
     [[nodiscard]] double monotonic() const override;
     // Sets the wall clock (seconds since 2001); it keeps moving with virtual time.
@@ -39,7 +41,9 @@ private:
 class SimConsole : public Console
 {
 public:
-    SimConsole() : Console(false) { }
+    SimConsole()
+        : Console(false)
+    { }
     // The lines as a real console would write them, escapes and all.
     [[nodiscard]] const QStringList &lines() const { return m_lines; }
     QStringList takeLines() { return std::exchange(m_lines, {}); }

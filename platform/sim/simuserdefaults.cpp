@@ -1,14 +1,8 @@
 #include "platform/sim/simuserdefaults.h"
 
-QVariant SimUserDefaults::object(const QString &key) const
-{
-    return m_values.value(key);
-}
+QVariant SimUserDefaults::object(const QString &key) const { return m_values.value(key); }
 
-QStringList SimUserDefaults::keys() const
-{
-    return m_values.keys();
-}
+QStringList SimUserDefaults::keys() const { return m_values.keys(); }
 
 bool SimUserDefaults::setObject(const QString &key, const QVariant &value)
 {

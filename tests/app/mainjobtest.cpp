@@ -22,7 +22,9 @@ namespace {
 class QuietConsole : public Console
 {
 public:
-    QuietConsole() : Console(false) { }
+    QuietConsole()
+        : Console(false)
+    { }
     void putLine(const QString &) override { }
 };
 
@@ -61,14 +63,16 @@ private slots:
         QVERIFY(home.isValid());
         const QDir dir(home.path());
         QVERIFY(dir.mkpath(u"config/tarnello"_s) && dir.mkpath(u"input"_s) && dir.mkpath(u"runtime"_s));
-        QFile::setPermissions(dir.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            dir.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         // The application of the shortcut: a desktop entry that leaves a marker.
         const QString marker = dir.filePath(u"launched"_s);
         const QString entry = dir.filePath(u"marker.desktop"_s);
         QFile desktop(entry);
         QVERIFY(desktop.open(QIODevice::WriteOnly));
-        desktop.write("[Desktop Entry]\nType=Application\nName=Marker\nExec=/usr/bin/touch " + marker.toUtf8() + "\n");
+        desktop.write(
+            "[Desktop Entry]\nType=Application\nName=Marker\nExec=/usr/bin/touch " + marker.toUtf8() + "\n");
         desktop.close();
 
         {
@@ -114,9 +118,9 @@ private slots:
         program.start(QStringLiteral(TARNELLO_BINARY), {});
         QVERIFY(program.waitForStarted());
         // The socket of the one-process-per-session rule appears once the program is up.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(u"runtime/tarnello-"_s) + QString::number(getuid())
-                                               + u".socket"_s),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(dir.filePath(u"runtime/tarnello-"_s) + QString::number(getuid()) + u".socket"_s),
+            10000);
         QTest::qWait(300); // monitoring starts on the loop's first turn
 
         QVERIFY(writeKey(keyboard, KEY_LEFTMETA, 1));

@@ -33,16 +33,13 @@ QList<CsvMonth> observatoryMonths()
     while (!file.atEnd()) {
         const QList<QByteArray> f = file.readLine().trimmed().split(',');
         if (f.size() == 5)
-            months.append({ f[0].toInt(), f[1].toInt(), f[2] == "1",
-                QDate::fromString(QString::fromLatin1(f[3]), Qt::ISODate), f[4].toInt() });
+            months.append({f[0].toInt(), f[1].toInt(), f[2] == "1",
+                QDate::fromString(QString::fromLatin1(f[3]), Qt::ISODate), f[4].toInt()});
     }
     return months;
 }
 
-QDate day(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
+QDate day(int y, int m, int d) { return QDate(y, m, d); }
 
 } // namespace
 
@@ -131,7 +128,7 @@ void ChineseLunarCalendarTest::observatoryDates()
     QVERIFY(calendar.hasTable());
     const std::optional<LunarDate> lunar = calendar.lunarDate(date);
     QVERIFY(lunar);
-    QCOMPARE(*lunar, (LunarDate{ year, month, lunarDay, leap, monthDays }));
+    QCOMPARE(*lunar, (LunarDate{year, month, lunarDay, leap, monthDays}));
     QCOMPARE(calendar.lunarDateString(date), text);
 }
 
@@ -141,8 +138,8 @@ void ChineseLunarCalendarTest::everyMonthOfTheSpanMatchesTheObservatory()
     QCOMPARE(months.size(), 2486);
     const ChineseLunarCalendar &calendar = ChineseLunarCalendar::shared();
     for (const CsvMonth &m : months) {
-        const LunarDate first{ m.year, m.month, 1, m.leap, m.days };
-        const LunarDate last{ m.year, m.month, m.days, m.leap, m.days };
+        const LunarDate first{m.year, m.month, 1, m.leap, m.days};
+        const LunarDate last{m.year, m.month, m.days, m.leap, m.days};
         const QByteArray where = m.start.toString(Qt::ISODate).toLatin1();
         QVERIFY2(calendar.lunarDate(m.start) == first, where.constData());
         QVERIFY2(calendar.lunarDate(m.start.addDays(m.days - 1)) == last, where.constData());
@@ -253,8 +250,8 @@ void ChineseLunarCalendarTest::perDateTextTakesPrecedence()
     FixtureResources resources(*m_sim);
     resources.copyLunarTable();
     resources.writeTable(QStringLiteral("zh-Hans"),
-        { { u"date.lunar_festival.3_3"_qs, u"上巳节"_qs }, { u"date.lunar_festival.1_1"_qs, u"新春"_qs },
-            { u"date.lunar_festival.5_5"_qs, u"端阳"_qs } });
+        {{u"date.lunar_festival.3_3"_qs, u"上巳节"_qs}, {u"date.lunar_festival.1_1"_qs, u"新春"_qs},
+            {u"date.lunar_festival.5_5"_qs, u"端阳"_qs}});
     const ChineseLunarCalendar &calendar = ChineseLunarCalendar::shared();
     QCOMPARE(calendar.lunarFestival(day(2024, 4, 11)), u"上巳节"_qs); // 3/3, no festival of the table
     QCOMPARE(calendar.lunarFestival(day(2027, 2, 6)), u"新春"_qs); // before the table's entry
@@ -284,7 +281,7 @@ void ChineseLunarCalendarTest::textByStoredLanguage()
     QFETCH(QString, systemLanguage);
     QFETCH(QString, text);
     m_sim->simDefaults().setObject(QStringLiteral("selectedLanguage"), stored);
-    m_sim->simLocale().setPreferredLanguages({ systemLanguage });
+    m_sim->simLocale().setPreferredLanguages({systemLanguage});
     QCOMPARE(ChineseLunarCalendar::shared().lunarDateString(day(2024, 9, 17)), text);
 }
 

@@ -34,7 +34,7 @@ private:
     // Stores the language and applies it, as the settings do: the locale follows on the queue.
     void applyLanguage(const QString &stored, const QString &system = u"en-US"_qs)
     {
-        m_sim->simLocale().setPreferredLanguages({ system });
+        m_sim->simLocale().setPreferredLanguages({system});
         m_sim->simDefaults().setObject(QStringLiteral("selectedLanguage"), stored);
         LanguageManager::shared().applyLanguage();
         m_sim->simQueue().runUntilIdle();
@@ -143,8 +143,8 @@ void DateTimeLocalizerTest::upcomingHolidayArgumentOrder()
     QFETCH(QString, system);
     QFETCH(QString, text);
     FixtureResources resources(*m_sim);
-    for (const QString &code : { u"en"_qs, u"zh-Hans"_qs, u"ja"_qs })
-        resources.writeTable(code, { { u"date.upcoming_holiday_format"_qs, u"[%@][%@]"_qs } });
+    for (const QString &code : {u"en"_qs, u"zh-Hans"_qs, u"ja"_qs})
+        resources.writeTable(code, {{u"date.upcoming_holiday_format"_qs, u"[%@][%@]"_qs}});
     applyLanguage(stored, system);
     QCOMPARE(DateTimeLocalizer::shared().upcomingHolidayText(u"Eve"_qs, 3), text);
 }
@@ -171,8 +171,8 @@ void DateTimeLocalizerTest::holidayToday()
 void DateTimeLocalizerTest::translatedTemplatesNeverReachPrintf()
 {
     FixtureResources resources(*m_sim);
-    const TableEntries entries{ { u"date.upcoming_holiday_format"_qs, u"%s%n %@ / %lld %x"_qs },
-        { u"date.holiday_today"_qs, u"%s%@%d%p"_qs } };
+    const TableEntries entries{{u"date.upcoming_holiday_format"_qs, u"%s%n %@ / %lld %x"_qs},
+        {u"date.holiday_today"_qs, u"%s%@%d%p"_qs}};
     resources.writeTable(QStringLiteral("en"), entries);
     resources.writeTable(QStringLiteral("ja"), entries);
     applyLanguage(QStringLiteral("en"));
@@ -187,13 +187,12 @@ void DateTimeLocalizerTest::weekdaySymbols_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("system");
     QTest::addColumn<QStringList>("symbols");
-    const QStringList chinese{ u"日"_qs, u"一"_qs, u"二"_qs, u"三"_qs, u"四"_qs, u"五"_qs, u"六"_qs };
+    const QStringList chinese{u"日"_qs, u"一"_qs, u"二"_qs, u"三"_qs, u"四"_qs, u"五"_qs, u"六"_qs};
     QTest::newRow("en") << u"en"_qs << u"zh-CN"_qs
-                        << QStringList{ u"Sun"_qs, u"Mon"_qs, u"Tue"_qs, u"Wed"_qs, u"Thu"_qs, u"Fri"_qs,
-                               u"Sat"_qs };
+                        << QStringList{
+                               u"Sun"_qs, u"Mon"_qs, u"Tue"_qs, u"Wed"_qs, u"Thu"_qs, u"Fri"_qs, u"Sat"_qs};
     QTest::newRow("ja") << u"ja"_qs << u"zh-CN"_qs
-                        << QStringList{ u"日"_qs, u"月"_qs, u"火"_qs, u"水"_qs, u"木"_qs, u"金"_qs,
-                               u"土"_qs };
+                        << QStringList{u"日"_qs, u"月"_qs, u"火"_qs, u"水"_qs, u"木"_qs, u"金"_qs, u"土"_qs};
     QTest::newRow("zh-Hans") << u"zh-Hans"_qs << u"en-US"_qs << chinese;
     QTest::newRow("system on English") << u"system"_qs << u"en-US"_qs << chinese;
     QTest::newRow("system on Japanese") << u"system"_qs << u"ja-JP"_qs << chinese;

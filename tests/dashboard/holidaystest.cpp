@@ -94,7 +94,7 @@ void HolidaysTest::everyRowFindsItsSymbolAndTint()
 void HolidaysTest::otherTextsGetTheDefaults()
 {
     setLanguage(QStringLiteral("en"));
-    for (const QString &text : { QString(), u"Boxing Day"_qs, u"date.holiday.unknown"_qs }) {
+    for (const QString &text : {QString(), u"Boxing Day"_qs, u"date.holiday.unknown"_qs}) {
         QCOMPARE(Holidays::holidayIcon(text), u"calendar"_qs);
         QCOMPARE(Holidays::holidayColor(text), NamedColor::orange);
     }
@@ -105,8 +105,8 @@ void HolidaysTest::sharedTextsFollowEachLookupsOwnOrder()
 {
     FixtureResources resources(*m_sim);
     resources.writeTable(QStringLiteral("en"),
-        { { u"date.holiday.children"_qs, u"Family Day"_qs },
-            { u"date.holiday.environment"_qs, u"Family Day"_qs } });
+        {{u"date.holiday.children"_qs, u"Family Day"_qs},
+            {u"date.holiday.environment"_qs, u"Family Day"_qs}});
     setLanguage(QStringLiteral("en"));
     QCOMPARE(Holidays::holidayIcon(u"Family Day"_qs), u"figure.and.child.holdinghands"_qs);
     QCOMPARE(Holidays::holidayColor(u"Family Day"_qs), NamedColor::green);

@@ -32,7 +32,7 @@ private:
         auto scene = std::make_unique<UiTest::Scene>(*m_sim,
             QUrl::fromLocalFile(
                 QStringLiteral(TARNELLO_SOURCE_DIR "/tests/dashboard/ModuleManagerTestScene.qml")),
-            QVariantMap{ { u"visibilityManager"_qs, QVariant::fromValue(&manager) } }, QSize(200, 60));
+            QVariantMap{{u"visibilityManager"_qs, QVariant::fromValue(&manager)}}, QSize(200, 60));
         return scene;
     }
     SimPlatform *m_sim = nullptr;
@@ -55,7 +55,7 @@ void ModuleManagerViewTest::clicksSwitchModules()
 
 void ModuleManagerViewTest::lastModuleShownStaysOn()
 {
-    for (const QString &key : { u"showCalendar"_qs, u"showDailyTip"_qs, u"showShortcutStats"_qs })
+    for (const QString &key : {u"showCalendar"_qs, u"showDailyTip"_qs, u"showShortcutStats"_qs})
         m_sim->simDefaults().setBool(key, false);
     ModuleVisibilityManager manager;
     auto scene = load(manager);

@@ -12,12 +12,11 @@ using Switches = QList<bool>;
 
 namespace {
 
-const QList<Module> kModules{ Module::calendar, Module::dailyTip, Module::clock, Module::shortcutStats };
+const QList<Module> kModules{Module::calendar, Module::dailyTip, Module::clock, Module::shortcutStats};
 
 Switches read(const ModuleVisibilityManager &manager)
 {
-    return { manager.showCalendar(), manager.showDailyTip(), manager.showClock(),
-        manager.showShortcutStats() };
+    return {manager.showCalendar(), manager.showDailyTip(), manager.showClock(), manager.showShortcutStats()};
 }
 
 } // namespace
@@ -49,7 +48,7 @@ private:
 void ModuleVisibilityManagerTest::absentKeysReadAsOn()
 {
     ModuleVisibilityManager manager;
-    QCOMPARE(read(manager), (Switches{ true, true, true, true }));
+    QCOMPARE(read(manager), (Switches{true, true, true, true}));
     QVERIFY(manager.hasMultipleVisibleModules());
     QVERIFY(m_sim->simDefaults().keys().isEmpty());
 }
@@ -57,8 +56,8 @@ void ModuleVisibilityManagerTest::absentKeysReadAsOn()
 void ModuleVisibilityManagerTest::storedValuesAreReadAsTheyAre()
 {
     ModuleVisibilityManager manager;
-    store({ false, false, false, false });
-    QCOMPARE(read(manager), (Switches{ false, false, false, false }));
+    store({false, false, false, false});
+    QCOMPARE(read(manager), (Switches{false, false, false, false}));
     QVERIFY(!manager.hasMultipleVisibleModules());
     // Another kind of value under the key is no setting: the default holds.
     m_sim->simDefaults().setString(u"showClock"_qs, u"no"_qs);
@@ -73,24 +72,24 @@ void ModuleVisibilityManagerTest::switchRow_data()
     QTest::addColumn<Switches>("after");
     QTest::addColumn<bool>("announced");
 
-    const Switches all{ true, true, true, true };
+    const Switches all{true, true, true, true};
     QTest::newRow("all on, calendar off")
-        << all << Module::calendar << false << Switches{ false, true, true, true } << true;
-    QTest::newRow("two on, one off") << Switches{ false, true, false, true } << Module::dailyTip << false
-                                     << Switches{ false, false, false, true } << true;
-    QTest::newRow("only the clock: refused") << Switches{ false, false, true, false } << Module::clock
-                                             << false << Switches{ false, false, true, false } << false;
-    QTest::newRow("only the clock: another on") << Switches{ false, false, true, false } << Module::calendar
-                                                << true << Switches{ true, false, true, false } << true;
+        << all << Module::calendar << false << Switches{false, true, true, true} << true;
+    QTest::newRow("two on, one off") << Switches{false, true, false, true} << Module::dailyTip << false
+                                     << Switches{false, false, false, true} << true;
+    QTest::newRow("only the clock: refused") << Switches{false, false, true, false} << Module::clock << false
+                                             << Switches{false, false, true, false} << false;
+    QTest::newRow("only the clock: another on") << Switches{false, false, true, false} << Module::calendar
+                                                << true << Switches{true, false, true, false} << true;
     QTest::newRow("only the statistics: refused")
-        << Switches{ false, false, false, true } << Module::shortcutStats << false
-        << Switches{ false, false, false, true } << false;
-    QTest::newRow("none on: off refused") << Switches{ false, false, false, false } << Module::calendar
-                                          << false << Switches{ false, false, false, false } << false;
-    QTest::newRow("none on: on stored") << Switches{ false, false, false, false } << Module::shortcutStats
-                                        << true << Switches{ false, false, false, true } << true;
-    QTest::newRow("off while the other is off") << Switches{ true, false, false, true } << Module::clock
-                                                << false << Switches{ true, false, false, true } << true;
+        << Switches{false, false, false, true} << Module::shortcutStats << false
+        << Switches{false, false, false, true} << false;
+    QTest::newRow("none on: off refused") << Switches{false, false, false, false} << Module::calendar << false
+                                          << Switches{false, false, false, false} << false;
+    QTest::newRow("none on: on stored") << Switches{false, false, false, false} << Module::shortcutStats
+                                        << true << Switches{false, false, false, true} << true;
+    QTest::newRow("off while the other is off") << Switches{true, false, false, true} << Module::clock
+                                                << false << Switches{true, false, false, true} << true;
 }
 
 void ModuleVisibilityManagerTest::switchRow()
@@ -111,11 +110,11 @@ void ModuleVisibilityManagerTest::switchRow()
 // Only the switch row guards the last module; the properties store whatever they are given.
 void ModuleVisibilityManagerTest::propertiesTakeAnyValue()
 {
-    store({ false, false, true, false });
+    store({false, false, true, false});
     ModuleVisibilityManager manager;
     QSignalSpy changed(&manager, &ModuleVisibilityManager::changed);
     manager.setShowClock(false);
-    QCOMPARE(read(manager), (Switches{ false, false, false, false }));
+    QCOMPARE(read(manager), (Switches{false, false, false, false}));
     QCOMPARE(m_sim->simDefaults().boolean(u"showClock"_qs), false);
     QCOMPARE(changed.count(), 1);
 }
@@ -126,8 +125,8 @@ void ModuleVisibilityManagerTest::switchByPropertyName()
     manager.switchModule(u"showDailyTip"_qs, false);
     manager.switchModule(u"showEverything"_qs, false);
     manager.switchModule(u"dailyTip"_qs, true);
-    QCOMPARE(read(manager), (Switches{ true, false, true, true }));
-    QCOMPARE(m_sim->simDefaults().keys(), QStringList{ u"showDailyTip"_qs });
+    QCOMPARE(read(manager), (Switches{true, false, true, true}));
+    QCOMPARE(m_sim->simDefaults().keys(), QStringList{u"showDailyTip"_qs});
 }
 
 void ModuleVisibilityManagerTest::helpTexts_data()

@@ -14,9 +14,9 @@ TableEntries quotes(const QString &prefix, int count)
     TableEntries entries;
     for (int i = 1; i <= count; ++i) {
         const QString key = prefix + u".q"_qs + QString::number(i);
-        entries.append({ key, u"Text "_qs + key });
-        entries.append({ key + u".author"_qs, u"Author "_qs + key });
-        entries.append({ key + u".source"_qs, u"Source "_qs + key });
+        entries.append({key, u"Text "_qs + key});
+        entries.append({key + u".author"_qs, u"Author "_qs + key});
+        entries.append({key + u".source"_qs, u"Source "_qs + key});
     }
     return entries;
 }
@@ -38,7 +38,7 @@ private slots:
     void init()
     {
         m_sim = &SimPlatform::install();
-        m_sim->simLocale().setPreferredLanguages({ u"en-US"_qs });
+        m_sim->simLocale().setPreferredLanguages({u"en-US"_qs});
         m_resources = std::make_unique<FixtureResources>(*m_sim);
     }
     void cleanup() { m_resources.reset(); }
@@ -68,14 +68,14 @@ void QuoteManagerTest::keysWithPrefix_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QStringList>("kept");
-    const QStringList keys{ u"healing.a"_qs, u"healing.a.author"_qs, u"healing.a.source"_qs,
+    const QStringList keys{u"healing.a"_qs, u"healing.a.author"_qs, u"healing.a.source"_qs,
         u"healing.a.detail"_qs, u"healingb"_qs, u"quotes.healing.c"_qs, u"quotes.wisdom.d"_qs,
-        u"quotes.wisdomly"_qs, u"quotes.wisdom.d.sourced"_qs };
+        u"quotes.wisdomly"_qs, u"quotes.wisdom.d.sourced"_qs};
     QTest::newRow("healing: a plain prefix")
-        << keys << u"healing"_qs << QStringList{ u"healing.a"_qs, u"healingb"_qs };
+        << keys << u"healing"_qs << QStringList{u"healing.a"_qs, u"healingb"_qs};
     QTest::newRow("wisdom") << keys << u"quotes.wisdom"_qs
-                            << QStringList{ u"quotes.wisdom.d"_qs, u"quotes.wisdomly"_qs,
-                                   u"quotes.wisdom.d.sourced"_qs };
+                            << QStringList{u"quotes.wisdom.d"_qs, u"quotes.wisdomly"_qs,
+                                   u"quotes.wisdom.d.sourced"_qs};
     QTest::newRow("none") << keys << u"quotes.investment"_qs << QStringList{};
 }
 
@@ -130,14 +130,14 @@ void QuoteManagerTest::setOfOtherKindsResetsFirst()
     QCOMPARE(manager.shownQuotes().size(), 12);
     const Quote quote = manager.randomQuote(QuoteKind::investment);
     const QString key = quote.text.mid(5);
-    QCOMPARE(manager.shownQuotes(), QSet<QString>{ key });
-    QCOMPARE(storedSet(*m_sim), QSet<QString>{ key });
+    QCOMPARE(manager.shownQuotes(), QSet<QString>{key});
+    QCOMPARE(storedSet(*m_sim), QSet<QString>{key});
 }
 
 void QuoteManagerTest::kindWithoutQuotesAnswersTheFallback()
 {
     m_resources->writeTable(u"en"_qs, quotes(u"quotes.wisdom"_qs, 10));
-    const QVariantList stored{ u"quotes.wisdom.q1"_qs, u"quotes.wisdom.q2"_qs };
+    const QVariantList stored{u"quotes.wisdom.q1"_qs, u"quotes.wisdom.q2"_qs};
     m_sim->simDefaults().setObject(kShownQuotesDefaultsKey, stored);
     QuoteManager &manager = QuoteManager::shared();
     for (int i = 0; i < 3; ++i) {
@@ -154,9 +154,9 @@ void QuoteManagerTest::kindWithoutQuotesAnswersTheFallback()
 void QuoteManagerTest::storedValuesThatAreNoListOfStrings_data()
 {
     QTest::addColumn<QVariant>("stored");
-    QTest::newRow("list with a number") << QVariant(QVariantList{ u"quotes.wisdom.q1"_qs, qint64(7) });
+    QTest::newRow("list with a number") << QVariant(QVariantList{u"quotes.wisdom.q1"_qs, qint64(7)});
     QTest::newRow("a string") << QVariant(u"quotes.wisdom.q1"_qs);
-    QTest::newRow("a dictionary") << QVariant(QVariantMap{ { u"quotes.wisdom.q1"_qs, true } });
+    QTest::newRow("a dictionary") << QVariant(QVariantMap{{u"quotes.wisdom.q1"_qs, true}});
 }
 
 void QuoteManagerTest::storedValuesThatAreNoListOfStrings()
@@ -167,15 +167,15 @@ void QuoteManagerTest::storedValuesThatAreNoListOfStrings()
     QuoteManager &manager = QuoteManager::shared();
     QVERIFY(manager.shownQuotes().isEmpty());
     QCOMPARE(manager.randomQuote(QuoteKind::wisdom).text, u"Text quotes.wisdom.q1"_qs);
-    QCOMPARE(m_sim->simDefaults().object(kShownQuotesDefaultsKey),
-        QVariant(QVariantList{ u"quotes.wisdom.q1"_qs }));
+    QCOMPARE(
+        m_sim->simDefaults().object(kShownQuotesDefaultsKey), QVariant(QVariantList{u"quotes.wisdom.q1"_qs}));
 }
 
 // A store that names every quote of the kind, and many more keys besides, starts over at once.
 void QuoteManagerTest::staleStoredKeysNeverHang()
 {
     m_resources->writeTable(u"en"_qs, quotes(u"healing"_qs, 3));
-    QVariantList stored{ u"healing.q1"_qs, u"healing.q2"_qs, u"healing.q3"_qs };
+    QVariantList stored{u"healing.q1"_qs, u"healing.q2"_qs, u"healing.q3"_qs};
     for (int i = 0; i < 500; ++i)
         stored.append(QString(u"quotes.investment.gone"_qs + QString::number(i)));
     m_sim->simDefaults().setObject(kShownQuotesDefaultsKey, stored);
@@ -187,11 +187,10 @@ void QuoteManagerTest::staleStoredKeysNeverHang()
 void QuoteManagerTest::authorAndSourceLookups()
 {
     m_resources->writeTable(u"en"_qs,
-        { { u"quotes.wisdom.full"_qs, u"Full"_qs }, { u"quotes.wisdom.full.author"_qs, u"Someone"_qs },
-            { u"quotes.wisdom.full.source"_qs, u"A book"_qs },
-            { u"quotes.wisdom.empty"_qs, u"Empty source"_qs },
-            { u"quotes.wisdom.empty.author"_qs, QString() }, { u"quotes.wisdom.empty.source"_qs, QString() },
-            { u"quotes.wisdom.bare"_qs, u"Bare"_qs } });
+        {{u"quotes.wisdom.full"_qs, u"Full"_qs}, {u"quotes.wisdom.full.author"_qs, u"Someone"_qs},
+            {u"quotes.wisdom.full.source"_qs, u"A book"_qs}, {u"quotes.wisdom.empty"_qs, u"Empty source"_qs},
+            {u"quotes.wisdom.empty.author"_qs, QString()}, {u"quotes.wisdom.empty.source"_qs, QString()},
+            {u"quotes.wisdom.bare"_qs, u"Bare"_qs}});
     QuoteManager &manager = QuoteManager::shared();
     QHash<QString, Quote> byText;
     for (int i = 0; i < 3; ++i) {
@@ -213,7 +212,7 @@ void QuoteManagerTest::quotesComeFromTheSystemLanguage()
     m_resources->writeTable(u"en"_qs, quotes(u"quotes.wisdom.en"_qs, 1));
     m_resources->writeTable(u"ja"_qs, quotes(u"quotes.wisdom.ja"_qs, 1));
     m_sim->simDefaults().setObject(u"selectedLanguage"_qs, u"en"_qs);
-    m_sim->simLocale().setPreferredLanguages({ u"fr-FR"_qs, u"ja-JP"_qs });
+    m_sim->simLocale().setPreferredLanguages({u"fr-FR"_qs, u"ja-JP"_qs});
     QCOMPARE(QuoteManager::shared().randomQuote(QuoteKind::wisdom).text, u"Text quotes.wisdom.ja.q1"_qs);
 }
 
@@ -237,9 +236,9 @@ void QuoteManagerTest::shippedCatalogueHasTenOfEachKind()
     QFETCH(QString, language);
     m_resources.reset();
     m_sim->resources().setRoot(QStringLiteral(TARNELLO_SOURCE_DIR "/resources"));
-    m_sim->simLocale().setPreferredLanguages({ language });
+    m_sim->simLocale().setPreferredLanguages({language});
     QuoteManager &manager = QuoteManager::shared();
-    for (const QuoteKind kind : { QuoteKind::investment, QuoteKind::wisdom, QuoteKind::healing }) {
+    for (const QuoteKind kind : {QuoteKind::investment, QuoteKind::wisdom, QuoteKind::healing}) {
         const QStringList keys = manager.quoteKeys(kind);
         QVERIFY2(keys.size() >= 10, qPrintable(QuoteManager::prefix(kind)));
         for (qsizetype i = 0; i < keys.size(); ++i) {

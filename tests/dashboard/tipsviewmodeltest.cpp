@@ -21,12 +21,12 @@ const QString kDashes = u"\u2014\u2014 "_qs;
 TableEntries manyQuotes(int perKind)
 {
     TableEntries entries;
-    for (const QString &prefix : { u"quotes.investment"_qs, u"quotes.wisdom"_qs, u"healing"_qs }) {
+    for (const QString &prefix : {u"quotes.investment"_qs, u"quotes.wisdom"_qs, u"healing"_qs}) {
         for (int i = 1; i <= perKind; ++i) {
             const QString key = prefix + u".q"_qs + QString::number(i);
-            entries.append({ key, u"Text "_qs + key });
-            entries.append({ key + u".author"_qs, u"Author"_qs });
-            entries.append({ key + u".source"_qs, u"Source"_qs });
+            entries.append({key, u"Text "_qs + key});
+            entries.append({key + u".author"_qs, u"Author"_qs});
+            entries.append({key + u".source"_qs, u"Source"_qs});
         }
     }
     return entries;
@@ -49,7 +49,7 @@ private slots:
     {
         m_sim = &SimPlatform::install();
         m_sim->simDefaults().setObject(u"selectedLanguage"_qs, u"en"_qs);
-        m_sim->simLocale().setPreferredLanguages({ u"en-US"_qs });
+        m_sim->simLocale().setPreferredLanguages({u"en-US"_qs});
         // The program applies the stored language at start, before any window exists.
         (void)LanguageManager::shared();
         m_sim->simQueue().runUntilIdle();
@@ -101,9 +101,9 @@ void TipsViewModelTest::fullCatalogueHoldsFortyNineTips()
     QCOMPARE(tips.size(), 49);
 
     // The built-in forty: looked up in the interface language, with their details.
-    const QList<QPair<int, QString>> samples{ { 0, u"tips.life.early_morning"_qs },
-        { 9, u"tips.health.standing_work"_qs }, { 25, u"tips.keyboard.cmd_tab"_qs },
-        { 39, u"tips.digital.declutter"_qs } };
+    const QList<QPair<int, QString>> samples{{0, u"tips.life.early_morning"_qs},
+        {9, u"tips.health.standing_work"_qs}, {25, u"tips.keyboard.cmd_tab"_qs},
+        {39, u"tips.digital.declutter"_qs}};
     for (const auto &[index, key] : samples) {
         QCOMPARE(tips[index].content, LanguageManager::localizedString(key));
         QCOMPARE(tips[index].detail, LanguageManager::localizedString(key + u".detail"_qs));
@@ -114,10 +114,10 @@ void TipsViewModelTest::fullCatalogueHoldsFortyNineTips()
     QList<int> perCategory(10, 0);
     for (qsizetype i = 0; i < 40; ++i)
         ++perCategory[int(tips[i].category)];
-    QCOMPARE(perCategory, (QList<int>{ 5, 5, 5, 5, 5, 3, 3, 3, 3, 3 }));
+    QCOMPARE(perCategory, (QList<int>{5, 5, 5, 5, 5, 3, 3, 3, 3, 3}));
 
     // Then three quote tips of each kind, in the order investment, wisdom, healing.
-    const QStringList titles{ u"投资智慧"_qs, u"智慧箴言"_qs, u"心灵治愈"_qs };
+    const QStringList titles{u"投资智慧"_qs, u"智慧箴言"_qs, u"心灵治愈"_qs};
     for (qsizetype i = 40; i < 49; ++i) {
         const TipModel &tip = tips[i];
         QCOMPARE(tip.title, titles[(i - 40) / 3]);
@@ -138,9 +138,9 @@ void TipsViewModelTest::quoteTipDetails_data()
     QTest::addColumn<TableEntries>("quote");
     QTest::addColumn<QString>("detail"); // "-": no detail
     const auto entries = [](const QString &key, const QString &author, const QString &source) {
-        TableEntries e{ { key, u"Words"_qs }, { key + u".author"_qs, author } };
+        TableEntries e{{key, u"Words"_qs}, {key + u".author"_qs, author}};
         if (!source.isNull())
-            e.append({ key + u".source"_qs, source });
+            e.append({key + u".source"_qs, source});
         return e;
     };
     QTest::newRow("investment") << u"quotes.investment"_qs
@@ -215,11 +215,11 @@ void TipsViewModelTest::storedCurrentTipShape()
 
 void TipsViewModelTest::tipWithoutDetailIsStoredWithoutTheKey()
 {
-    const TipModel tip{ QUuid::createUuid(), u"Calm"_qs, TipCategory::mindfulness, 1.5, u"🧠"_qs,
-        u"心灵治愈"_qs, std::nullopt };
+    const TipModel tip{QUuid::createUuid(), u"Calm"_qs, TipCategory::mindfulness, 1.5, u"🧠"_qs,
+        u"心灵治愈"_qs, std::nullopt};
     const QJsonObject object = QJsonDocument::fromJson(encodeTip(tip)).object();
     QCOMPARE(object.keys(),
-        (QStringList{ u"category"_qs, u"content"_qs, u"date"_qs, u"emoji"_qs, u"id"_qs, u"title"_qs }));
+        (QStringList{u"category"_qs, u"content"_qs, u"date"_qs, u"emoji"_qs, u"id"_qs, u"title"_qs}));
     QCOMPARE(object.value(u"category"_qs).toString(), u"mindfulness"_qs);
 }
 
@@ -299,8 +299,8 @@ void TipsViewModelTest::destroyedModelIgnoresQueuedWorkAndNotifications()
 
 void TipsViewModelTest::categoriesHaveTheirSymbolsAndEmoji()
 {
-    const QStringList emojis{ u"🌟"_qs, u"💪"_qs, u"⚡️"_qs, u"🤖"_qs, u"🌱"_qs, u"⌨️"_qs, u"🧠"_qs,
-        u"📚"_qs, u"💡"_qs, u"💻"_qs };
+    const QStringList emojis{u"🌟"_qs, u"💪"_qs, u"⚡️"_qs, u"🤖"_qs, u"🌱"_qs, u"⌨️"_qs, u"🧠"_qs,
+        u"📚"_qs, u"💡"_qs, u"💻"_qs};
     QCOMPARE(emoji(TipCategory::productivity), u"\u26A1\uFE0F"_qs);
     QCOMPARE(emoji(TipCategory::keyboard), u"\u2328\uFE0F"_qs);
     for (const TipCategory category : allTipCategories()) {

@@ -4,10 +4,10 @@
 // virtual time moves only once it is idle and its results are on the main queue.
 
 #include "devices/hiddevicemanager.h"
+#include "platform/sharedinstances.h"
 #include "platform/sim/simbluetooth.h"
 #include "platform/sim/simhid.h"
 #include "platform/sim/simmainqueue.h"
-#include "platform/sharedinstances.h"
 #include "platform/sim/simplatform.h"
 
 #include <QVariantMap>

@@ -46,11 +46,13 @@ private slots:
     void firstScanListsBluetoothKeyboardsThenConnectedPairedDevices()
     {
         SimHid &hid = m_sim->simHid();
-        hid.addDevice(keyboard(u"Travel Keys"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}}));
+        hid.addDevice(
+            keyboard(u"Travel Keys"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}}));
         hid.addDevice(keyboard(u"Desk Board"_s, u"USB"_s, {{u"SerialNumber"_s, u"USB123"_s}}));
         hid.addDevice({{u"Product"_s, u"No Transport"_s}});
         // The same keyboard seen twice gives one entry, the first met.
-        hid.addDevice(keyboard(u"Travel Keys again"_s, u"Bluetooth Low Energy"_s, {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}}));
+        hid.addDevice(keyboard(u"Travel Keys again"_s, u"Bluetooth Low Energy"_s,
+            {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}}));
         m_sim->simBluetooth().setPairedDevices(QList<Bluetooth::PairedDevice>{
             {u"Mouse"_s, u"22:33:44:55:66:77"_s, false},
             headset,
@@ -67,7 +69,7 @@ private slots:
         settle(*m_sim);
 
         const QList<KeyboardDeviceEntry> expected{{u"Travel Keys"_s, u"hid_aa:bb:cc:dd:ee:01"_s, true},
-                                                  {u"Headset"_s, u"bt_11:22:33:44:55:66"_s, true}};
+            {u"Headset"_s, u"bt_11:22:33:44:55:66"_s, true}};
         QCOMPARE(manager.getConnectedDevices(), expected);
         QCOMPARE(idsOf(connected), ids(expected));
         QCOMPARE(connected.payloads().first().value(u"name"_s).toString(), u"Travel Keys"_s);
@@ -88,7 +90,8 @@ private slots:
             u"蓝牙设备: No Address, 连接状态: true"_s,
             u"发现已连接的蓝牙设备: No Address"_s,
             u"扫描完成，找到 2 个蓝牙键盘"_s,
-            u"设备列表已更新: [(name: \"Travel Keys\", id: \"hid_aa:bb:cc:dd:ee:01\", isBluetoothDevice: true), "
+            u"设备列表已更新: [(name: \"Travel Keys\", id: \"hid_aa:bb:cc:dd:ee:01\", isBluetoothDevice: "
+            u"true), "
             "(name: \"Headset\", id: \"bt_11:22:33:44:55:66\", isBluetoothDevice: true)]"_s,
         };
         const qsizetype start = lines.indexOf(scanLines.first());
@@ -96,7 +99,8 @@ private slots:
         QCOMPARE(lines.mid(start, scanLines.size()), scanLines);
 
         // Same ids, other names and order: nothing changes, nothing is posted.
-        m_sim->simBluetooth().setPairedDevices(QList<Bluetooth::PairedDevice>{{u"Renamed"_s, headset.address, true}});
+        m_sim->simBluetooth().setPairedDevices(
+            QList<Bluetooth::PairedDevice>{{u"Renamed"_s, headset.address, true}});
         hid.addDevice(keyboard(u"Third"_s, u"USB"_s));
         center.post(kIOBluetoothDeviceConnectedNotification);
         settle(*m_sim);
@@ -116,13 +120,18 @@ private slots:
             return p;
         };
         QTest::newRow("serial") << with({{u"SerialNumber"_s, u"S N"_s}, {u"UniqueID"_s, 5}}) << u"hid_S N"_s;
-        QTest::newRow("empty serial still counts") << with({{u"SerialNumber"_s, QString()}, {u"UniqueID"_s, 5}}) << u"hid_"_s;
-        QTest::newRow("serial not a string") << with({{u"SerialNumber"_s, 7}, {u"UniqueID"_s, qint64(-9)}}) << u"hid_-9"_s;
+        QTest::newRow("empty serial still counts")
+            << with({{u"SerialNumber"_s, QString()}, {u"UniqueID"_s, 5}}) << u"hid_"_s;
+        QTest::newRow("serial not a string")
+            << with({{u"SerialNumber"_s, 7}, {u"UniqueID"_s, qint64(-9)}}) << u"hid_-9"_s;
         QTest::newRow("unique id beyond 64 bits signed")
-            << with({{u"UniqueID"_s, quint64(std::numeric_limits<qint64>::max()) + 1}, {u"LocationID"_s, 12}}) << u"hid_12"_s;
+            << with({{u"UniqueID"_s, quint64(std::numeric_limits<qint64>::max()) + 1}, {u"LocationID"_s, 12}})
+            << u"hid_12"_s;
         QTest::newRow("location beyond 32 bits")
-            << with({{u"LocationID"_s, qint64(std::numeric_limits<qint32>::max()) + 1}}) << u"hid_My_Keyboard_Bluetooth"_s;
-        QTest::newRow("location as text") << with({{u"LocationID"_s, u"12"_s}}) << u"hid_My_Keyboard_Bluetooth"_s;
+            << with({{u"LocationID"_s, qint64(std::numeric_limits<qint32>::max()) + 1}})
+            << u"hid_My_Keyboard_Bluetooth"_s;
+        QTest::newRow("location as text")
+            << with({{u"LocationID"_s, u"12"_s}}) << u"hid_My_Keyboard_Bluetooth"_s;
         QTest::newRow("transport kept as reported")
             << keyboard(u"K"_s, u"Bluetooth Low Energy"_s) << u"hid_K_Bluetooth_Low_Energy"_s;
     }
@@ -251,8 +260,10 @@ private slots:
         QFETCH(int, device);
         SimHid &hid = m_sim->simHid();
         const QList<Hid::DeviceRef> refs{
-            hid.addDevice(keyboard(u"First"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}})),
-            hid.addDevice(keyboard(u"Second"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:02"_s}})),
+            hid.addDevice(
+                keyboard(u"First"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}})),
+            hid.addDevice(
+                keyboard(u"Second"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"aa:bb:cc:dd:ee:02"_s}})),
             hid.addDevice(keyboard(u"Wired"_s, u"USB"_s, {{u"SerialNumber"_s, u"USB1"_s}})),
         };
         m_sim->simBluetooth().setPairedDevices(

@@ -28,13 +28,17 @@ QVariantMap withSerial(const QString &serial)
 class Traffic
 {
 public:
-    explicit Traffic(NotificationCenter &center) : m_center(center)
+    explicit Traffic(NotificationCenter &center)
+        : m_center(center)
     {
-        for (const QString &name : {kKeyboardMonitoringStartedNotification, kKeyboardMonitoringStoppedNotification,
-                                    kKeyboardDeviceDisconnectedNotification}) {
-            center.addObserver(name, [this, name](const QVariantMap &info) {
-                m_posts.append(name + u' ' + info.value(u"deviceId"_s).toString());
-            }, this);
+        for (const QString &name : {kKeyboardMonitoringStartedNotification,
+                 kKeyboardMonitoringStoppedNotification, kKeyboardDeviceDisconnectedNotification}) {
+            center.addObserver(
+                name,
+                [this, name](const QVariantMap &info) {
+                    m_posts.append(name + u' ' + info.value(u"deviceId"_s).toString());
+                },
+                this);
         }
     }
     ~Traffic() { m_center.removeObservers(this); }
@@ -92,7 +96,7 @@ private slots:
         HIDDeviceManager::shared().startScan();
         settle(*m_sim);
         QCOMPARE(traffic.take(),
-                 (QStringList{u"KeyboardMonitoringStopped hid_k1"_s, u"KeyboardDeviceDisconnected hid_k1"_s}));
+            (QStringList{u"KeyboardMonitoringStopped hid_k1"_s, u"KeyboardDeviceDisconnected hid_k1"_s}));
         QVERIFY(!service.monitoringDeviceID());
         QVERIFY(!ShortcutService::shared().isMonitoring());
         m_sim->simHid().addDevice(withSerial(u"k1"_s));
@@ -111,7 +115,8 @@ private slots:
         service.startMonitoring(u"hid_a"_s); // not there: pending, retry due at 1.0 s
         advance(*m_sim, 0.5);
         service.startMonitoring(u"hid_b"_s);
-        QCOMPARE(traffic.take(), (QStringList{u"KeyboardMonitoringStopped hid_a"_s, u"KeyboardMonitoringStarted hid_b"_s}));
+        QCOMPARE(traffic.take(),
+            (QStringList{u"KeyboardMonitoringStopped hid_a"_s, u"KeyboardMonitoringStarted hid_b"_s}));
 
         // A's keyboard turns up before its retry runs: the retry must not take it.
         const Hid::DeviceRef a = hid.addDevice(withSerial(u"a"_s));
@@ -123,7 +128,8 @@ private slots:
 
         // A switch between two watched keyboards moves the callback over.
         service.startMonitoring(u"hid_a"_s);
-        QCOMPARE(traffic.take(), (QStringList{u"KeyboardMonitoringStopped hid_b"_s, u"KeyboardMonitoringStarted hid_a"_s}));
+        QCOMPARE(traffic.take(),
+            (QStringList{u"KeyboardMonitoringStopped hid_b"_s, u"KeyboardMonitoringStarted hid_a"_s}));
         QVERIFY(hid.hasCallback(a));
         QVERIFY(!hid.hasCallback(b));
     }
@@ -148,8 +154,8 @@ private slots:
 
         Traffic traffic(m_sim->notificationCenter());
         model->selectDevice(u"hid_other"_s);
-        QCOMPARE(traffic.take(), (QStringList{u"KeyboardMonitoringStopped hid_k1"_s,
-                                              u"KeyboardMonitoringStarted hid_other"_s}));
+        QCOMPARE(traffic.take(),
+            (QStringList{u"KeyboardMonitoringStopped hid_k1"_s, u"KeyboardMonitoringStarted hid_other"_s}));
         QCOMPARE(service.monitoringDeviceID(), u"hid_other"_s);
         QVERIFY(m_sim->simConsole().lines().contains(u"KeyboardDeviceService - 停止监控设备: hid_k1"_s));
     }
@@ -208,7 +214,8 @@ private slots:
         QVERIFY(m_sim->simHid().sendValue(k, page, 4, level));
         QCOMPARE(states.count(), announced ? 1 : 0);
         if (announced) {
-            const QVariantMap expected{{u"keyCode"_s, quint32(4)}, {u"isPressed"_s, pressed}, {u"deviceId"_s, u"hid_k"_s}};
+            const QVariantMap expected{
+                {u"keyCode"_s, quint32(4)}, {u"isPressed"_s, pressed}, {u"deviceId"_s, u"hid_k"_s}};
             QCOMPARE(states.payloads().first(), expected);
             QCOMPARE(states.payloads().first().value(u"keyCode"_s).typeId(), QMetaType::UInt);
         }
@@ -218,7 +225,8 @@ private slots:
     {
         m_sim->simDefaults().setObject(kSelectedKeyboardDeviceIdDefaultsKey, u"hid_mine"_s);
         KeyboardDeviceService &service = KeyboardDeviceService::shared();
-        m_sim->notificationCenter().post(kHIDDeviceConnectedNotification, {{u"id"_s, u"hid_other"_s}, {u"name"_s, u"x"_s}});
+        m_sim->notificationCenter().post(
+            kHIDDeviceConnectedNotification, {{u"id"_s, u"hid_other"_s}, {u"name"_s, u"x"_s}});
         m_sim->notificationCenter().post(kHIDDeviceConnectedNotification, {{u"id"_s, 5}});
         const qsizetype lines = m_sim->simConsole().lines().size();
         advance(*m_sim, 0.9);

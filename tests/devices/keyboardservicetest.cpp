@@ -20,7 +20,9 @@ public:
     explicit Traffic(NotificationCenter &center)
     {
         QObject::connect(&center, &NotificationCenter::posted, &m_context,
-            [this](const QString &name, const QVariantMap &info) { posts.append({name, info}); });
+            [this](const QString &name, const QVariantMap &info) {
+                posts.append({name, info});
+            });
     }
     [[nodiscard]] QList<QVariantMap> of(const QString &name) const
     {
@@ -131,9 +133,9 @@ void KeyboardServiceTest::loadKeyMappings_data()
     QTest::newRow("one device entry a number voids the table")
         << QVariant(QVariantMap{{u"hid_A"_s, table({{u"0"_s, u"11"_s}})}, {u"bad"_s, qint64(5)}}) << false
         << Mappings{};
-    QTest::newRow("a replacement a number voids the table")
-        << QVariant(QVariantMap{{u"hid_A"_s, table({{u"0"_s, u"11"_s}})}, {u"bt_b"_s, QVariantMap{{u"1"_s, qint64(2)}}}})
-        << false << Mappings{};
+    QTest::newRow("a replacement a number voids the table") << QVariant(
+        QVariantMap{{u"hid_A"_s, table({{u"0"_s, u"11"_s}})}, {u"bt_b"_s, QVariantMap{{u"1"_s, qint64(2)}}}})
+                                                            << false << Mappings{};
     QTest::newRow("an array") << QVariant(QVariantList{QVariantMap{}}) << false << Mappings{};
     QTest::newRow("a string") << QVariant(u"0=11"_s) << false << Mappings{};
 }
@@ -159,7 +161,8 @@ void KeyboardServiceTest::tableLinesFollowTheKeyLoggingGate()
 {
     // "7" and "07" are one source code: one of the two replacements stays.
     m_sim->simDefaults().setObject(kKeyboardMappingsDefaultsKey,
-        QVariantMap{{u"hid_\"A\""_s, table({{u"7"_s, u"1"_s}, {u"07"_s, u"2"_s}})}, {u"bt_b"_s, QVariantMap{}}});
+        QVariantMap{
+            {u"hid_\"A\""_s, table({{u"7"_s, u"1"_s}, {u"07"_s, u"2"_s}})}, {u"bt_b"_s, QVariantMap{}}});
     m_sim->simConsole().setKeyLogging(true);
     const KeyboardService &service = KeyboardService::shared();
     const quint16 kept = service.deviceMappings().value(u"hid_\"A\""_s).value(7);
@@ -168,13 +171,14 @@ void KeyboardServiceTest::tableLinesFollowTheKeyLoggingGate()
         QStringList({u"KeyboardService - 开始加载按键映射"_s,
             uR"(KeyboardService - 读取到映射数据: ["bt_b": [:], "hid_\"A\"": ["07": "2", "7": "1"]])"_s,
             u"KeyboardService - 加载映射: 设备[hid_\"A\"] 7 -> "_s + QString::number(kept),
-            uR"(KeyboardService - 完成加载按键映射，当前映射: ["bt_b": [:], "hid_\"A\"": [7: )"_s + QString::number(kept)
-                + u"]]"_s}));
+            uR"(KeyboardService - 完成加载按键映射，当前映射: ["bt_b": [:], "hid_\"A\"": [7: )"_s
+                + QString::number(kept) + u"]]"_s}));
 
     // Without key logging no line shows a code.
     SimPlatform &sim = SimPlatform::install();
     m_sim = &sim;
-    sim.simDefaults().setObject(kKeyboardMappingsDefaultsKey, QVariantMap{{u"hid_A"_s, table({{u"0"_s, u"11"_s}})}});
+    sim.simDefaults().setObject(
+        kKeyboardMappingsDefaultsKey, QVariantMap{{u"hid_A"_s, table({{u"0"_s, u"11"_s}})}});
     (void)KeyboardService::shared();
     QCOMPARE(sim.simConsole().lines(), QStringList{u"KeyboardService - 开始加载按键映射"_s});
 }
@@ -261,7 +265,8 @@ void KeyboardServiceTest::setActiveDevice()
     service.setActiveDevice(id);
     QCOMPARE(service.activeDeviceId(), id);
     QCOMPARE(traffic.posts.first().first, u"KeyboardDeviceChanged"_s);
-    QCOMPARE(traffic.posts.first().second.value(u"deviceId"_s), id ? QVariant(*id) : QVariant::fromValue(nullptr));
+    QCOMPARE(
+        traffic.posts.first().second.value(u"deviceId"_s), id ? QVariant(*id) : QVariant::fromValue(nullptr));
     QCOMPARE(traffic.of(kKeyboardServiceMonitoringStoppedNotification).size(), restarts ? 1 : 0);
     QCOMPARE(traffic.of(kKeyboardServiceMonitoringStartedNotification).size(), restarts ? 1 : 0);
     QCOMPARE(service.isMonitoring(), running);
@@ -315,7 +320,8 @@ void KeyboardServiceTest::tapRefused()
     service.setActiveDevice(u"hid_A"_s);
     service.startEventTap();
     QVERIFY(!service.isMonitoring());
-    QCOMPARE(m_sim->simConsole().lines().last(), u"KeyboardService - 创建事件监听失败，可能需要辅助功能权限"_s);
+    QCOMPARE(
+        m_sim->simConsole().lines().last(), u"KeyboardService - 创建事件监听失败，可能需要辅助功能权限"_s);
     QVERIFY(m_sim->simAlerts().shown().isEmpty());
     m_sim->simQueue().runUntilIdle();
     QCOMPARE(m_sim->simAlerts().shown().size(), 1);

@@ -21,10 +21,7 @@ namespace {
 const QString kId = u"hid_k1"_s;
 const QString kName = u"Travel Keys"_s;
 
-QVariantMap travelKeys()
-{
-    return keyboard(kName, u"Bluetooth"_s, {{u"SerialNumber"_s, u"k1"_s}});
-}
+QVariantMap travelKeys() { return keyboard(kName, u"Bluetooth"_s, {{u"SerialNumber"_s, u"k1"_s}}); }
 
 int fetches(SimPlatform &sim)
 {
@@ -138,8 +135,8 @@ private slots:
     {
         QTest::addColumn<QList<KeyboardDeviceEntry>>("list");
         QTest::addColumn<QString>("selected"); // empty: cleared
-        QTest::newRow("same keyboard, new id") << QList<KeyboardDeviceEntry>{{u"Other"_s, u"hid_o"_s}, {kName, u"hid_k2"_s}}
-                                               << u"hid_k2"_s;
+        QTest::newRow("same keyboard, new id")
+            << QList<KeyboardDeviceEntry>{{u"Other"_s, u"hid_o"_s}, {kName, u"hid_k2"_s}} << u"hid_k2"_s;
         QTest::newRow("gone") << QList<KeyboardDeviceEntry>{{u"Other"_s, u"hid_o"_s}} << QString();
         QTest::newRow("same ids, other names") << QList<KeyboardDeviceEntry>{{u"Renamed"_s, kId}} << kId;
     }
@@ -295,7 +292,8 @@ private slots:
         settle(*m_sim);
         QVERIFY(!m_model->selectedDeviceId());
         QCOMPARE(m_model->connectionStatus().value(kId), KeyboardViewModel::ConnectionState::disconnected);
-        QCOMPARE(m_model->connectionHistory().value(kId).last().state, KeyboardViewModel::ConnectionState::disconnected);
+        QCOMPARE(m_model->connectionHistory().value(kId).last().state,
+            KeyboardViewModel::ConnectionState::disconnected);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.payloads().first().value(u"title"_s).toString(), u"设备已断开"_s);
         QCOMPARE(shown.payloads().first().value(u"message"_s).toString(), u"键盘设备已断开连接: "_s + kName);
@@ -313,9 +311,11 @@ private slots:
         QFETCH(bool, logging);
         m_sim->simConsole().setKeyLogging(logging);
         m_model = std::make_unique<KeyboardViewModel>();
-        m_sim->notificationCenter().post(kKeyboardStateChangedNotification,
-                                         {{u"keyCode"_s, quint32(4)}, {u"isPressed"_s, true}});
-        QCOMPARE(m_sim->simConsole().lines().contains(u"KeyboardViewModel - 按键事件: keyCode=4, pressed=true"_s), logging);
+        m_sim->notificationCenter().post(
+            kKeyboardStateChangedNotification, {{u"keyCode"_s, quint32(4)}, {u"isPressed"_s, true}});
+        QCOMPARE(
+            m_sim->simConsole().lines().contains(u"KeyboardViewModel - 按键事件: keyCode=4, pressed=true"_s),
+            logging);
     }
 
     void connectionStateTexts()
@@ -324,7 +324,8 @@ private slots:
         QCOMPARE(KeyboardViewModel::connectionStateFromRaw(5), KeyboardViewModel::ConnectionState::sleep);
         m_model = std::make_unique<KeyboardViewModel>();
         QCOMPARE(m_model->statusIconName(u"unknown"_s), u"bluetooth.slash"_s);
-        QCOMPARE(KeyboardViewModel::localizedName(KeyboardViewModel::ConnectionState::connected), u"Connected"_s);
+        QCOMPARE(
+            KeyboardViewModel::localizedName(KeyboardViewModel::ConnectionState::connected), u"Connected"_s);
     }
 };
 

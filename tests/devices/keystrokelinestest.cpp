@@ -46,8 +46,8 @@ class KeystrokeLinesTest : public QObject
     // stored shortcut that the typing below never completes.
     void watchOneKeyboard()
     {
-        m_sim->simDefaults().setObject(kKeyboardMappingsDefaultsKey,
-                                       QVariantMap{{kId, QVariantMap{{u"0"_s, u"11"_s}}}});
+        m_sim->simDefaults().setObject(
+            kKeyboardMappingsDefaultsKey, QVariantMap{{kId, QVariantMap{{u"0"_s, u"11"_s}}}});
         m_keys = m_sim->simHid().addDevice(
             DeviceTest::keyboard(u"Travel Keys"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"k1"_s}}));
         HIDDeviceManager::shared().startScan();
@@ -128,35 +128,36 @@ private slots:
         QTest::addColumn<QStringList>("logged"); // some of the lines key logging writes
 
         const Road tapKeys{u't', {u"dS"_s, u"uS"_s, u"dS:c"_s, u"rS:c"_s, u"uS:c"_s}};
-        QTest::newRow("shortcut tap") << tapKeys << false
-                                      << QStringList{u"ShortcutService - 事件源状态ID: 7"_s,
-                                                     u"ShortcutService - 检查快捷键匹配..."_s,
-                                                     u"ShortcutService - 按键名称: S"_s};
-        QTest::newRow("shortcut tap, an unnamed key")
-            << Road{u't', {u"d96"_s, u"u96"_s}} << false
-            << QStringList{u"ShortcutService - 未能识别的按键: 96"_s};
+        QTest::newRow("shortcut tap")
+            << tapKeys << false
+            << QStringList{u"ShortcutService - 事件源状态ID: 7"_s, u"ShortcutService - 检查快捷键匹配..."_s,
+                   u"ShortcutService - 按键名称: S"_s};
+        QTest::newRow("shortcut tap, an unnamed key") << Road{
+            u't', {u"d96"_s, u"u96"_s}} << false << QStringList{u"ShortcutService - 未能识别的按键: 96"_s};
         QTest::newRow("shortcut tap, the gap clears the held keys")
             << Road{u't', {u"dS"_s, u"uS"_s}} << false
             << QStringList{u"ShortcutService - 时间间隔超过阈值，清空之前的按键状态"_s};
         QTest::newRow("remapping tap, a key without a mapping")
             << tapKeys << false
             << QStringList{u"KeyboardService - 事件源状态ID: 7"_s,
-                           u"KeyboardService - 监控已启用，有活动设备ID，允许处理事件"_s,
-                           u"KeyboardService - 没有找到映射，保持原始按键"_s};
+                   u"KeyboardService - 监控已启用，有活动设备ID，允许处理事件"_s,
+                   u"KeyboardService - 没有找到映射，保持原始按键"_s};
         QTest::newRow("remapping tap, a remapped key")
             << Road{u't', {u"dA"_s, u"uA"_s}} << false
-            << QStringList{u"KeyboardService - 应用映射: 0 -> 11"_s, u"KeyboardService - 成功创建映射事件: 11"_s};
+            << QStringList{
+                   u"KeyboardService - 应用映射: 0 -> 11"_s, u"KeyboardService - 成功创建映射事件: 11"_s};
         QTest::newRow("recorder, local monitor")
             << Road{u'l', {u"f:c"_s, u"dS:c"_s, u"uS:c"_s, u"f:"_s}} << true
-            << QStringList{u"KeyRecorder - 本地监视器捕获事件: 12"_s, u"KeyRecorder - 本地监视器捕获事件: 10"_s,
-                           u"KeyRecorder - 当前按下的所有键: [\"Command\", \"S\"]"_s};
-        QTest::newRow("recorder, global monitor")
-            << Road{u'g', {u"dS:c"_s, u"uS:c"_s}} << true
-            << QStringList{u"KeyRecorder - 全局监视器捕获事件: 10"_s, u"KeyRecorder - 全局监视器捕获事件: 11"_s};
+            << QStringList{u"KeyRecorder - 本地监视器捕获事件: 12"_s,
+                   u"KeyRecorder - 本地监视器捕获事件: 10"_s,
+                   u"KeyRecorder - 当前按下的所有键: [\"Command\", \"S\"]"_s};
+        QTest::newRow("recorder, global monitor") << Road{u'g', {u"dS:c"_s, u"uS:c"_s}} << true
+                                                  << QStringList{u"KeyRecorder - 全局监视器捕获事件: 10"_s,
+                                                         u"KeyRecorder - 全局监视器捕获事件: 11"_s};
         QTest::newRow("HID value watch")
             << Road{u'h', {u"d0x16"_s, u"u0x16"_s, u"d0xE0"_s, u"u0xE0"_s}} << false
             << QStringList{u"KeyRecorder - 记录按键事件: keyCode=22, isPressed=true"_s,
-                           u"KeyboardViewModel - 按键事件: keyCode=22, pressed=true"_s};
+                   u"KeyboardViewModel - 按键事件: keyCode=22, pressed=true"_s};
         QTest::newRow("HID value watch while recording")
             << Road{u'h', {u"d0x16"_s, u"u0x16"_s}} << true << QStringList{u"KeyRecorder - 添加按键: S"_s};
     }

@@ -64,9 +64,11 @@ inline void play(SimPlatform &sim, const QString &script)
 class Posts
 {
 public:
-    Posts(NotificationCenter &center, const QString &name) : m_center(center)
+    Posts(NotificationCenter &center, const QString &name)
+        : m_center(center)
     {
-        center.addObserver(name, [this](const QVariantMap &info) { m_payloads.append(info); }, this);
+        center.addObserver(
+            name, [this](const QVariantMap &info) { m_payloads.append(info); }, this);
     }
     ~Posts() { m_center.removeObservers(this); }
     Posts(const Posts &) = delete;

@@ -24,7 +24,9 @@ Event eventOf(const QString &token)
     const QChar kind = token.at(0);
     const QString key = token.mid(1).section(u':', 0, 0);
     Event event;
-    event.type = kind == u'f' ? Event::Type::flagsChanged : kind == u'u' ? Event::Type::keyUp : Event::Type::keyDown;
+    event.type = kind == u'f' ? Event::Type::flagsChanged
+        : kind == u'u'        ? Event::Type::keyUp
+                              : Event::Type::keyDown;
     event.autorepeat = kind == u'r';
     event.keyCode = key.isEmpty() ? 0 : EngineTest::codeOf(key);
     for (QChar m : token.section(u':', 1)) {
@@ -73,7 +75,8 @@ private slots:
         QTest::addColumn<QList<QStringList>>("announcements");
         const QStringList shiftCommandA{u"Shift"_s, u"Command"_s, u"A"_s};
         QTest::newRow("Shift, then Command, then A")
-            << u"f:s f:sc dA:sc"_s << QList<QStringList>{{u"Shift"_s}, {u"Command"_s, u"Shift"_s}, shiftCommandA};
+            << u"f:s f:sc dA:sc"_s
+            << QList<QStringList>{{u"Shift"_s}, {u"Command"_s, u"Shift"_s}, shiftCommandA};
         QTest::newRow("auto-repeat is announced once")
             << u"f:c dA:c rA:c rA:c"_s << QList<QStringList>{{u"Command"_s}, {u"Command"_s, u"A"_s}};
         QTest::newRow("letting every key go keeps Command, A")
@@ -89,21 +92,22 @@ private slots:
         QTest::newRow("repeats of a key held since before the start add nothing")
             << u"f:c rA:c rA:c"_s << QList<QStringList>{{u"Command"_s}};
         QTest::newRow("a new modifier after the release starts afresh")
-            << u"f:c dA:c uA:c f: f:o"_s << QList<QStringList>{{u"Command"_s}, {u"Command"_s, u"A"_s}, {u"Option"_s}};
+            << u"f:c dA:c uA:c f: f:o"_s
+            << QList<QStringList>{{u"Command"_s}, {u"Command"_s, u"A"_s}, {u"Option"_s}};
         QTest::newRow("releasing one modifier while pressing another")
             << u"f:sc f:co"_s << QList<QStringList>{{u"Command"_s, u"Shift"_s}, {u"Command"_s, u"Option"_s}};
         QTest::newRow("every modifier, in both orders")
             << u"f:csto dZ:csto"_s
             << QList<QStringList>{{u"Command"_s, u"Option"_s, u"Control"_s, u"Shift"_s},
-                                  {u"Shift"_s, u"Control"_s, u"Option"_s, u"Command"_s, u"Z"_s}};
+                   {u"Shift"_s, u"Control"_s, u"Option"_s, u"Command"_s, u"Z"_s}};
         QTest::newRow("a modifier's own key-down names only the flag")
             << u"dCommand:c dRightShift"_s << QList<QStringList>{{u"Command"_s}};
-        QTest::newRow("the same combination again is not news") << u"dK:c uK:c dK:c"_s
-                                                              << QList<QStringList>{{u"Command"_s, u"K"_s}};
+        QTest::newRow("the same combination again is not news")
+            << u"dK:c uK:c dK:c"_s << QList<QStringList>{{u"Command"_s, u"K"_s}};
         QTest::newRow("another application's keys count too")
             << u"gdA:c"_s << QList<QStringList>{{u"Command"_s, u"A"_s}};
-        QTest::newRow("unnamed and function keys") << u"d200 d96:c"_s
-                                                  << QList<QStringList>{{u"Key200"_s}, {u"Command"_s, u"F5"_s}};
+        QTest::newRow("unnamed and function keys")
+            << u"d200 d96:c"_s << QList<QStringList>{{u"Key200"_s}, {u"Command"_s, u"F5"_s}};
     }
 
     void announcesEachNewCombination()
@@ -118,7 +122,8 @@ private slots:
         QCOMPARE(announced(keysChanged), announcements);
         QCOMPARE(recorded.payloads(), keysChanged.payloads());
         QCOMPARE(recorder.keys(), announcements.last());
-        QCOMPARE(m_sim->simDefaults().stringList(kLastRecordedKeysDefaultsKey), std::optional(announcements.last()));
+        QCOMPARE(m_sim->simDefaults().stringList(kLastRecordedKeysDefaultsKey),
+            std::optional(announcements.last()));
         QCOMPARE(m_sim->simDefaults().synchronizeCount(), int(announcements.size()));
     }
 
@@ -331,12 +336,13 @@ private slots:
 
         m_sim->simConsole().setKeyLogging(true);
         const QStringList logged = session();
-        for (const QString &line :
-             {u"KeyRecorder - 处理按键事件: 类型=10, 键码=35, 修饰键=1048576"_s, u"KeyRecorder - 当前按下的所有键: [\"Command\", \"P\"]"_s,
-              u"KeyRecorder - 更新按键列表: [\"Command\"] -> [\"Command\", \"P\"]"_s,
-              u"KeyRecorder - 记录按键事件: keyCode=4, isPressed=true"_s, u"KeyRecorder - 添加按键: A"_s,
-              u"KeyRecorder - 停止录制按键，已录制: [\"F5\", \"A\"]"_s, u"KeyRecorder - 本地监视器捕获事件: 12"_s,
-              u"KeyRecorder - 本地监视器捕获事件: 10"_s, u"KeyRecorder - 全局监视器捕获事件: 10"_s})
+        for (const QString &line : {u"KeyRecorder - 处理按键事件: 类型=10, 键码=35, 修饰键=1048576"_s,
+                 u"KeyRecorder - 当前按下的所有键: [\"Command\", \"P\"]"_s,
+                 u"KeyRecorder - 更新按键列表: [\"Command\"] -> [\"Command\", \"P\"]"_s,
+                 u"KeyRecorder - 记录按键事件: keyCode=4, isPressed=true"_s, u"KeyRecorder - 添加按键: A"_s,
+                 u"KeyRecorder - 停止录制按键，已录制: [\"F5\", \"A\"]"_s,
+                 u"KeyRecorder - 本地监视器捕获事件: 12"_s, u"KeyRecorder - 本地监视器捕获事件: 10"_s,
+                 u"KeyRecorder - 全局监视器捕获事件: 10"_s})
             QVERIFY2(logged.contains(line), qPrintable(line));
     }
 };

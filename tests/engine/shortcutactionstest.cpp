@@ -47,18 +47,20 @@ private slots:
 
     void firingCountsStoresAndAnnouncesBeforeTheActionRuns()
     {
-        ShortcutService &service = serviceWith(ShortcutAction::openApplication(u"/usr/share/applications/x.desktop"_s), 4);
+        ShortcutService &service
+            = serviceWith(ShortcutAction::openApplication(u"/usr/share/applications/x.desktop"_s), 4);
         QStringList order;
         NotificationCenter &center = m_sim->notificationCenter();
         QVariantMap executed;
-        center.addObserver(kShortcutsChangedNotification, [&](const QVariantMap &) { order.append(u"changed"_s); });
+        center.addObserver(
+            kShortcutsChangedNotification, [&](const QVariantMap &) { order.append(u"changed"_s); });
         center.addObserver(kShortcutExecutedNotification, [&](const QVariantMap &info) {
             order.append(u"executed"_s);
             executed = info;
             QVERIFY(m_sim->simWorkspace().openedApplications().isEmpty());
         });
         QObject::connect(&ShortcutStats::shared(), &ShortcutStats::usageRecordsChanged, this,
-                         [&] { order.append(u"recorded"_s); });
+            [&] { order.append(u"recorded"_s); });
 
         service.startMonitoring();
         play(*m_sim, u"dJ:c"_s);
@@ -70,17 +72,19 @@ private slots:
         QCOMPARE(service.shortcuts().first().usageCount, qint64(5));
         QVERIFY(m_sim->simDefaults().data(kShortcutsDefaultsKey)->contains("\"usageCount\":5"));
         QCOMPARE(ShortcutStats::shared().usageRecords().size(), 1);
-        QCOMPARE(m_sim->simWorkspace().openedApplications(), QStringList{u"/usr/share/applications/x.desktop"_s});
+        QCOMPARE(
+            m_sim->simWorkspace().openedApplications(), QStringList{u"/usr/share/applications/x.desktop"_s});
     }
 
     void usageCountSaturates()
     {
-        ShortcutService &service =
-            serviceWith(ShortcutAction::systemAction(SystemActionType::brightnessUp), std::numeric_limits<qint64>::max());
+        ShortcutService &service = serviceWith(
+            ShortcutAction::systemAction(SystemActionType::brightnessUp), std::numeric_limits<qint64>::max());
         Posts executed(m_sim->notificationCenter(), kShortcutExecutedNotification);
         service.executeShortcut(service.shortcuts().first());
         QCOMPARE(service.shortcuts().first().usageCount, std::numeric_limits<qint64>::max());
-        QCOMPARE(executed.payloads().first().value(u"usageCount"_s).toLongLong(), std::numeric_limits<qint64>::max());
+        QCOMPARE(executed.payloads().first().value(u"usageCount"_s).toLongLong(),
+            std::numeric_limits<qint64>::max());
     }
 
     void shortcutDeletedAfterItMatchedStillRuns()
@@ -99,7 +103,8 @@ private slots:
 
     void disabledCopyIsCountedButDoesNothing()
     {
-        ShortcutService &service = serviceWith(ShortcutAction::openWebsite(u"https://example.org"_s), 0, false);
+        ShortcutService &service
+            = serviceWith(ShortcutAction::openWebsite(u"https://example.org"_s), 0, false);
         const QStringList lines = linesAfter([&] { service.executeShortcut(service.shortcuts().first()); });
         QCOMPARE(service.shortcuts().first().usageCount, qint64(1));
         QVERIFY(lines.contains(u"ShortcutService - 快捷键未启用，不执行操作"_s));
@@ -142,7 +147,8 @@ private slots:
         QTest::addColumn<int>("keyCode"); // -1: posts nothing
         QTest::addColumn<quint64>("flags");
         const auto row = [](SystemActionType t, const char16_t *line, int code, quint64 flags) {
-            QTest::newRow(qPrintable(ShortcutAction::rawValue(t))) << int(t) << QString::fromUtf16(line) << code << flags;
+            QTest::newRow(qPrintable(ShortcutAction::rawValue(t)))
+                << int(t) << QString::fromUtf16(line) << code << flags;
         };
         row(SystemActionType::showDesktop, u"ShortcutService - 显示桌面", 103, 0);
         row(SystemActionType::showLaunchpad, u"ShortcutService - 显示启动台", 118, 0);
@@ -188,7 +194,8 @@ private slots:
     void postedKeysNeverFireAShortcut()
     {
         ShortcutService &service = ShortcutService::shared();
-        service.addShortcut({u"Control"_s, u"Command"_s, u"Q"_s}, ShortcutAction::systemAction(SystemActionType::lockScreen));
+        service.addShortcut(
+            {u"Control"_s, u"Command"_s, u"Q"_s}, ShortcutAction::systemAction(SystemActionType::lockScreen));
         service.startMonitoring();
         Posts executed(m_sim->notificationCenter(), kShortcutExecutedNotification);
         play(*m_sim, u"dQ:ct uQ:ct"_s);
@@ -210,8 +217,8 @@ private slots:
         QStringList lines = linesAfter([&] { service.executeShortcut(service.shortcuts().first()); });
         QVERIFY(lines.contains(u"ShortcutService - 弹出所有可移动磁盘"_s));
         // The script's line breaks are escaped: one line on the console.
-        QVERIFY(lines.contains(
-            Console::escaped(u"ShortcutService - 执行AppleScript: "_s + Power::kEjectDisksScript.left(50) + u"..."_s)));
+        QVERIFY(lines.contains(Console::escaped(
+            u"ShortcutService - 执行AppleScript: "_s + Power::kEjectDisksScript.left(50) + u"..."_s)));
         QVERIFY(lines.contains(u"ShortcutService - AppleScript执行成功，输出: 无输出"_s));
 
         lines = linesAfter([&] { service.sleepSystem(); });
@@ -221,7 +228,7 @@ private slots:
         lines = linesAfter([&] { service.sleepSystem(); });
         QVERIFY(lines.contains(u"ShortcutService - 执行睡眠命令失败: no login manager"_s));
         QCOMPARE(m_sim->simPower().requests(),
-                 (QStringList{u"script:eject"_s, u"sleep"_s, u"sleep"_s, u"script:sleep"_s}));
+            (QStringList{u"script:eject"_s, u"sleep"_s, u"sleep"_s, u"script:sleep"_s}));
 
         lines = linesAfter([&] { service.runAppleScript(u"do shell script \"rm -rf ~\""_s); });
         QVERIFY(lines.contains(u"ShortcutService - 创建AppleScript对象失败"_s));
@@ -234,12 +241,12 @@ private slots:
         QTest::addColumn<QList<float>>("before"); // one run per value
         QTest::addColumn<QList<float>>("after");
         QTest::addColumn<int>("sounds");
-        QTest::newRow("up to the top") << int(SystemActionType::volumeUp) << QList<float>{0.95f, 0.5f}
-                                       << QList<float>{1.0f, 0.6f} << 2;
+        QTest::newRow("up to the top")
+            << int(SystemActionType::volumeUp) << QList<float>{0.95f, 0.5f} << QList<float>{1.0f, 0.6f} << 2;
         QTest::newRow("down to silence") << int(SystemActionType::volumeDown) << QList<float>{0.05f, 0.5f}
                                          << QList<float>{0.0f, 0.4f} << 2;
-        QTest::newRow("mute, then back to half") << int(SystemActionType::mute) << QList<float>{0.3f, 0.0f}
-                                                 << QList<float>{0.0f, 0.5f} << 0;
+        QTest::newRow("mute, then back to half")
+            << int(SystemActionType::mute) << QList<float>{0.3f, 0.0f} << QList<float>{0.0f, 0.5f} << 0;
     }
 
     void volume()
@@ -270,18 +277,20 @@ private slots:
 
         // No device at all: every step says why, and the sound still plays.
         m_sim->simAudio().setDefaultDevice(0);
-        const QStringList lines = linesAfter([&] { service.performSystemAction(SystemActionType::volumeUp); });
+        const QStringList lines
+            = linesAfter([&] { service.performSystemAction(SystemActionType::volumeUp); });
         const QString status = QString::number(SimAudio::kNoDeviceStatus);
         QCOMPARE(lines.filter(u"失败"_s),
-                 (QStringList{u"获取默认输出设备失败: "_s + status, u"获取音量失败: "_s + status,
-                              u"获取默认输出设备失败: "_s + status, u"设置音量失败: "_s + status}));
+            (QStringList{u"获取默认输出设备失败: "_s + status, u"获取音量失败: "_s + status,
+                u"获取默认输出设备失败: "_s + status, u"设置音量失败: "_s + status}));
         QCOMPARE(m_sim->simAudio().sounds().size(), 3);
     }
 
     void applicationResultsReachTheConsole()
     {
         ShortcutService &service = ShortcutService::shared();
-        QStringList lines = linesAfter([&] { service.openApplication(u"/usr/share/applications/org.example.Editor.desktop"_s); });
+        QStringList lines = linesAfter(
+            [&] { service.openApplication(u"/usr/share/applications/org.example.Editor.desktop"_s); });
         QVERIFY(lines.contains(u"ShortcutService - 成功打开应用程序: org.example.Editor.desktop"_s));
         m_sim->simWorkspace().setFailure(u"No such application"_s);
         lines = linesAfter([&] { service.openApplication(u"/nowhere"_s); });

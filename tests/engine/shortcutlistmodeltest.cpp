@@ -44,22 +44,24 @@ QStringList serviceIds()
 struct RowChanges
 {
     explicit RowChanges(QAbstractItemModel &model)
-        : inserted(&model, &QAbstractItemModel::rowsInserted), removed(&model, &QAbstractItemModel::rowsRemoved),
-          moved(&model, &QAbstractItemModel::rowsMoved), reset(&model, &QAbstractItemModel::modelReset),
-          changed(&model, &QAbstractItemModel::dataChanged)
-    {
-    }
+        : inserted(&model, &QAbstractItemModel::rowsInserted)
+        , removed(&model, &QAbstractItemModel::rowsRemoved)
+        , moved(&model, &QAbstractItemModel::rowsMoved)
+        , reset(&model, &QAbstractItemModel::modelReset)
+        , changed(&model, &QAbstractItemModel::dataChanged)
+    { }
     // Inserted, removed, moved and changed rows, each (first, last); then clears.
     QString take()
     {
         QStringList parts;
         const auto rowOf = [](const QVariant &v) {
-            return v.canConvert<QModelIndex>() && v.typeId() != QMetaType::Int ? v.toModelIndex().row() : v.toInt();
+            return v.canConvert<QModelIndex>() && v.typeId() != QMetaType::Int ? v.toModelIndex().row()
+                                                                               : v.toInt();
         };
         const auto add = [&](const char *what, QSignalSpy &spy, int first, int last) {
             for (const auto &args : std::as_const(spy)) {
                 parts.append(QString::fromLatin1(what) + u' ' + QString::number(rowOf(args.at(first))) + u'-'
-                             + QString::number(rowOf(args.at(last))));
+                    + QString::number(rowOf(args.at(last))));
             }
             spy.clear();
         };
@@ -89,7 +91,8 @@ private slots:
     void rowsFollowAddDeleteAndEdit()
     {
         ShortcutService &service = ShortcutService::shared();
-        service.setShortcuts({shortcut(u"a"_s, {u"Command"_s, u"A"_s}), shortcut(u"b"_s, {u"Command"_s, u"B"_s})});
+        service.setShortcuts(
+            {shortcut(u"a"_s, {u"Command"_s, u"A"_s}), shortcut(u"b"_s, {u"Command"_s, u"B"_s})});
         ShortcutListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         RowChanges changes(model);
@@ -114,7 +117,8 @@ private slots:
         editor.saveEditedShortcut();
         QCOMPARE(changes.take(), u"insert 1-1, remove 0-0"_s); // b leaves, its replacement comes last
         QCOMPARE(rowIds(model), serviceIds());
-        QCOMPARE(model.index(1, 0).data(ShortcutListModel::KeysRole).toStringList(), (QStringList{u"Command"_s, u"B"_s}));
+        QCOMPARE(model.index(1, 0).data(ShortcutListModel::KeysRole).toStringList(),
+            (QStringList{u"Command"_s, u"B"_s}));
     }
 
     void rolesGiveTheShortcutsFields()
@@ -173,7 +177,8 @@ private slots:
             service.setShortcuts(list);
             QCOMPARE(rowIds(model), serviceIds());
             for (int row = 0; row < model.rowCount(); ++row)
-                QCOMPARE(model.index(row, 0).data(ShortcutListModel::KeysRole).toStringList(), list.at(row).keys);
+                QCOMPARE(
+                    model.index(row, 0).data(ShortcutListModel::KeysRole).toStringList(), list.at(row).keys);
         }
         QCOMPARE(reset.count(), 0);
     }

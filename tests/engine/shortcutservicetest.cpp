@@ -1,5 +1,5 @@
-#include "engine/shortcutjson.h"
 #include "engine/shortcutservice.h"
+#include "engine/shortcutjson.h"
 #include "platform/notificationcenter.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 QJsonArray storedArray(SimPlatform &sim)
 {
-    return QJsonDocument::fromJson(sim.simDefaults().data(kShortcutsDefaultsKey).value_or(QByteArray())).array();
+    return QJsonDocument::fromJson(sim.simDefaults().data(kShortcutsDefaultsKey).value_or(QByteArray()))
+        .array();
 }
 
 int changedCount(const QSignalSpy &spy)
@@ -53,7 +54,8 @@ private slots:
         QCOMPARE(service.shortcuts().at(2).usageCount, 9007199254740993LL);
 
         posts.clear();
-        service.addShortcut({u"Command"_s, u"Option"_s, u"M"_s}, ShortcutAction::systemAction(SystemActionType::mute));
+        service.addShortcut(
+            {u"Command"_s, u"Option"_s, u"M"_s}, ShortcutAction::systemAction(SystemActionType::mute));
         QCOMPARE(changedCount(posts), 2);
         QCOMPARE(m_sim->simDefaults().synchronizeCount(), 1);
 
@@ -67,8 +69,8 @@ private slots:
             QCOMPARE(entry[u"action"_s].toObject().size(), 2);
         }
         QCOMPARE(stored.at(0)[u"action"_s].toObject(),
-                 QJsonObject({{u"type"_s, u"openApplication"_s},
-                              {u"path"_s, u"/usr/share/applications/org.gnome.Terminal.desktop"_s}}));
+            QJsonObject({{u"type"_s, u"openApplication"_s},
+                {u"path"_s, u"/usr/share/applications/org.gnome.Terminal.desktop"_s}}));
         QCOMPARE(stored.at(1)[u"isEnabled"_s], QJsonValue(false));
         QCOMPARE(stored.at(1)[u"id"_s], QJsonValue(u"custom-id"_s));
 
@@ -78,7 +80,7 @@ private slots:
                     .hasMatch());
         QCOMPARE(added[u"keys"_s].toArray(), QJsonArray({u"Command"_s, u"Option"_s, u"M"_s}));
         QCOMPARE(added[u"action"_s].toObject(),
-                 QJsonObject({{u"type"_s, u"systemAction"_s}, {u"systemActionType"_s, u"mute"_s}}));
+            QJsonObject({{u"type"_s, u"systemAction"_s}, {u"systemActionType"_s, u"mute"_s}}));
         QCOMPARE(added[u"isEnabled"_s], QJsonValue(true));
         QCOMPARE(added[u"usageCount"_s], QJsonValue(0));
         QCOMPARE(m_sim->simConsole().lines().last(), u"ShortcutService - 保存快捷键配置成功: 4 个快捷键"_s);
@@ -96,35 +98,39 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("line");
         const auto one = [](const char *action, const char *rest = R"("isEnabled":true,"usageCount":1)") {
-            return QVariant(QByteArray(R"([{"id":"X","keys":["Command","A"],"action":)") + action + "," + rest + "}]");
+            return QVariant(
+                QByteArray(R"([{"id":"X","keys":["Command","A"],"action":)") + action + "," + rest + "}]");
         };
         const QString failed = u"ShortcutService - 加载快捷键配置失败: "_s;
         QTest::newRow("nothing stored") << QVariant() << 0 << u"ShortcutService - 没有找到保存的快捷键配置"_s;
-        QTest::newRow("a string, not data") << QVariant(u"[]"_s) << 0 << u"ShortcutService - 没有找到保存的快捷键配置"_s;
-        QTest::newRow("empty array") << QVariant("[]"_ba) << 0 << u"ShortcutService - 加载快捷键配置成功: 0 个快捷键"_s;
+        QTest::newRow("a string, not data")
+            << QVariant(u"[]"_s) << 0 << u"ShortcutService - 没有找到保存的快捷键配置"_s;
+        QTest::newRow("empty array") << QVariant("[]"_ba) << 0
+                                     << u"ShortcutService - 加载快捷键配置成功: 0 个快捷键"_s;
         QTest::newRow("url and path: type decides")
             << one(R"({"type":"openWebsite","url":"https:\/\/a.example","path":"/x"})") << 1
             << u"ShortcutService - 加载快捷键配置成功: 1 个快捷键"_s;
-        QTest::newRow("whole-number double count") << one(R"({"type":"systemAction","systemActionType":"sleep"})",
-                                                          R"("isEnabled":true,"usageCount":3.0)")
-                                                   << 1 << u"ShortcutService - 加载快捷键配置成功: 1 个快捷键"_s;
+        QTest::newRow("whole-number double count") << one(
+            R"({"type":"systemAction","systemActionType":"sleep"})", R"("isEnabled":true,"usageCount":3.0)")
+                                                   << 1
+                                                   << u"ShortcutService - 加载快捷键配置成功: 1 个快捷键"_s;
         QTest::newRow("not JSON") << QVariant("[{"_ba) << 0 << failed;
         QTest::newRow("not an array") << QVariant("{}"_ba) << 0 << failed;
         QTest::newRow("raw value in other case")
             << one(R"({"type":"systemAction","systemActionType":"LockScreen"})") << 0 << failed;
         QTest::newRow("unknown type") << one(R"({"type":"openFile","path":"/x"})") << 0 << failed;
         QTest::newRow("payload key missing") << one(R"({"type":"openWebsite","path":"/x"})") << 0 << failed;
-        QTest::newRow("isEnabled missing") << one(R"({"type":"openApplication","path":"/x"})", R"("usageCount":1)")
-                                           << 0 << failed;
-        QTest::newRow("fractional count") << one(R"({"type":"openApplication","path":"/x"})",
-                                                 R"("isEnabled":true,"usageCount":1.5)")
-                                          << 0 << failed;
-        QTest::newRow("count as text") << one(R"({"type":"openApplication","path":"/x"})",
-                                              R"("isEnabled":true,"usageCount":"1")")
-                                       << 0 << failed;
-        QTest::newRow("enabled as number") << one(R"({"type":"openApplication","path":"/x"})",
-                                                  R"("isEnabled":1,"usageCount":1)")
-                                           << 0 << failed;
+        QTest::newRow("isEnabled missing")
+            << one(R"({"type":"openApplication","path":"/x"})", R"("usageCount":1)") << 0 << failed;
+        QTest::newRow("fractional count")
+            << one(R"({"type":"openApplication","path":"/x"})", R"("isEnabled":true,"usageCount":1.5)") << 0
+            << failed;
+        QTest::newRow("count as text")
+            << one(R"({"type":"openApplication","path":"/x"})", R"("isEnabled":true,"usageCount":"1")") << 0
+            << failed;
+        QTest::newRow("enabled as number")
+            << one(R"({"type":"openApplication","path":"/x"})", R"("isEnabled":1,"usageCount":1)") << 0
+            << failed;
     }
 
     void loadOutcomes()
@@ -151,13 +157,12 @@ private slots:
         // Ten entries, one of them with a system action no version of the program knows.
         QJsonArray entries;
         for (int i = 0; i < 10; ++i) {
-            entries.append(QJsonObject{
-                {u"id"_s, QString::number(i)},
+            entries.append(QJsonObject{{u"id"_s, QString::number(i)},
                 {u"keys"_s, QJsonArray{u"Command"_s, QString(QChar(u'A' + i))}},
-                {u"action"_s, QJsonObject{{u"type"_s, u"systemAction"_s},
-                                          {u"systemActionType"_s, i == 6 ? u"teleport"_s : u"mute"_s}}},
-                {u"isEnabled"_s, true},
-                {u"usageCount"_s, i}});
+                {u"action"_s,
+                    QJsonObject{{u"type"_s, u"systemAction"_s},
+                        {u"systemActionType"_s, i == 6 ? u"teleport"_s : u"mute"_s}}},
+                {u"isEnabled"_s, true}, {u"usageCount"_s, i}});
         }
         const QByteArray raw = QJsonDocument(entries).toJson();
         m_sim->simDefaults().setData(kShortcutsDefaultsKey, raw);
@@ -179,9 +184,10 @@ private slots:
         m_sim->simDefaults().setData(u"Shortcuts.unreadable-1"_s, "first"_ba);
         m_sim->simDefaults().setData(kShortcutsDefaultsKey, "second, also unreadable"_ba);
         ShortcutService::shared().saveShortcuts();
-        QCOMPARE(m_sim->simDefaults().data(u"Shortcuts.unreadable-1"_s), std::optional<QByteArray>("first"_ba));
+        QCOMPARE(
+            m_sim->simDefaults().data(u"Shortcuts.unreadable-1"_s), std::optional<QByteArray>("first"_ba));
         QCOMPARE(m_sim->simDefaults().data(u"Shortcuts.unreadable-2"_s),
-                 std::optional<QByteArray>("second, also unreadable"_ba));
+            std::optional<QByteArray>("second, also unreadable"_ba));
     }
 
     void disabledShortcutIsStoredUnchanged()
@@ -194,20 +200,18 @@ private slots:
 
     void extraActionKeyIsDroppedAtTheNextSave()
     {
-        m_sim->simDefaults().setData(
-            kShortcutsDefaultsKey,
+        m_sim->simDefaults().setData(kShortcutsDefaultsKey,
             R"([{"id":"A","keys":["Command","U"],"action":{"type":"openWebsite","url":"https:\/\/a.example","path":"/bin/x"},"isEnabled":true,"usageCount":2,"note":"extra"}])"_ba);
         ShortcutService::shared().saveShortcuts();
         const QJsonObject entry = storedArray(*m_sim).at(0).toObject();
         QCOMPARE(entry[u"action"_s].toObject(),
-                 QJsonObject({{u"type"_s, u"openWebsite"_s}, {u"url"_s, u"https://a.example"_s}}));
+            QJsonObject({{u"type"_s, u"openWebsite"_s}, {u"url"_s, u"https://a.example"_s}}));
         QVERIFY(!entry.contains(u"note"_s));
     }
 
     void identityIsTheIdAlone()
     {
-        m_sim->simDefaults().setData(
-            kShortcutsDefaultsKey,
+        m_sim->simDefaults().setData(kShortcutsDefaultsKey,
             R"([{"id":"same","keys":["Command","1"],"action":{"type":"systemAction","systemActionType":"mute"},"isEnabled":true,"usageCount":0},
                 {"id":"other","keys":["Command","2"],"action":{"type":"systemAction","systemActionType":"mute"},"isEnabled":true,"usageCount":0},
                 {"id":"same","keys":["Command","3"],"action":{"type":"systemAction","systemActionType":"sleep"},"isEnabled":false,"usageCount":5}])"_ba);

@@ -1,6 +1,6 @@
-#include "language/languagemanager.h"
-#include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
+#include "engine/shortcutservice.h"
+#include "language/languagemanager.h"
 #include "platform/clock.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
@@ -33,8 +33,7 @@ QByteArray storedRecords(const QList<QPair<QString, double>> &records)
     QJsonArray array;
     for (const auto &[shortcutId, timestamp] : records) {
         array.append(QJsonObject{{u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                 {u"shortcutId"_s, shortcutId},
-                                 {u"timestamp"_s, timestamp}});
+            {u"shortcutId"_s, shortcutId}, {u"timestamp"_s, timestamp}});
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
@@ -56,20 +55,24 @@ private slots:
         QTest::addColumn<QDateTime>("now"); // local
         QTest::addColumn<qint64>("range");
         QTest::addColumn<QDateTime>("firstIn"); // local; one second before it is out
-        const auto at = [](int y, int m, int d, int h, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); };
-        QTest::newRow("7 days, no change") << "Asia/Shanghai"_ba << at(2026, 3, 10, 15) << qint64(7) << at(2026, 3, 3, 0);
-        QTest::newRow("7 days over spring forward") << "America/New_York"_ba << at(2026, 3, 10, 15) << qint64(7)
-                                                    << at(2026, 3, 3, 0);
-        QTest::newRow("7 days over fall back") << "America/New_York"_ba << at(2026, 11, 3, 0, 30) << qint64(7)
-                                               << at(2026, 10, 27, 0);
-        QTest::newRow("30 days over spring forward") << "Europe/Berlin"_ba << at(2026, 4, 2, 9) << qint64(30)
-                                                     << at(2026, 3, 3, 0);
+        const auto at = [](int y, int m, int d, int h, int min = 0) {
+            return QDateTime(QDate(y, m, d), QTime(h, min));
+        };
+        QTest::newRow("7 days, no change")
+            << "Asia/Shanghai"_ba << at(2026, 3, 10, 15) << qint64(7) << at(2026, 3, 3, 0);
+        QTest::newRow("7 days over spring forward")
+            << "America/New_York"_ba << at(2026, 3, 10, 15) << qint64(7) << at(2026, 3, 3, 0);
+        QTest::newRow("7 days over fall back")
+            << "America/New_York"_ba << at(2026, 11, 3, 0, 30) << qint64(7) << at(2026, 10, 27, 0);
+        QTest::newRow("30 days over spring forward")
+            << "Europe/Berlin"_ba << at(2026, 4, 2, 9) << qint64(30) << at(2026, 3, 3, 0);
         // Clocks jump from 00:00 to 01:00 here: that day starts at 01:00.
-        QTest::newRow("day without a midnight") << "America/Havana"_ba << at(2026, 3, 9, 12) << qint64(1)
-                                                << at(2026, 3, 8, 1);
-        QTest::newRow("range 0 is today") << "Europe/Berlin"_ba << at(2026, 3, 10, 0, 0) << qint64(0)
-                                          << at(2026, 3, 10, 0);
-        QTest::newRow("range 14") << "Asia/Tokyo"_ba << at(2026, 1, 5, 23, 59) << qint64(14) << at(2025, 12, 22, 0);
+        QTest::newRow("day without a midnight")
+            << "America/Havana"_ba << at(2026, 3, 9, 12) << qint64(1) << at(2026, 3, 8, 1);
+        QTest::newRow("range 0 is today")
+            << "Europe/Berlin"_ba << at(2026, 3, 10, 0, 0) << qint64(0) << at(2026, 3, 10, 0);
+        QTest::newRow("range 14") << "Asia/Tokyo"_ba << at(2026, 1, 5, 23, 59) << qint64(14)
+                                  << at(2025, 12, 22, 0);
     }
 
     void rangeStartsAtLocalMidnight()
@@ -85,7 +88,7 @@ private slots:
         m_sim->simClock().setNow(now);
         const double first = ReferenceTime::fromDateTime(firstIn);
         m_sim->simDefaults().setData(kUsageRecordsDefaultsKey,
-                                     storedRecords({{u"in"_s, first}, {u"out"_s, first - 1}, {u"now"_s, first + 3600}}));
+            storedRecords({{u"in"_s, first}, {u"out"_s, first - 1}, {u"now"_s, first + 3600}}));
         m_sim->simDefaults().setInteger(kStatsTimeRangeDefaultsKey, range);
 
         const auto inRange = ShortcutStats::shared().recordsInRange();
@@ -110,8 +113,8 @@ private slots:
         QFETCH(qint64, range);
         QFETCH(int, count);
         const double now = m_sim->clock().now();
-        m_sim->simDefaults().setData(kUsageRecordsDefaultsKey,
-                                     storedRecords({{u"a"_s, now}, {u"b"_s, now - 86400}, {u"c"_s, -1e12}}));
+        m_sim->simDefaults().setData(
+            kUsageRecordsDefaultsKey, storedRecords({{u"a"_s, now}, {u"b"_s, now - 86400}, {u"c"_s, -1e12}}));
         if (range != -99)
             m_sim->simDefaults().setInteger(kStatsTimeRangeDefaultsKey, range);
         QCOMPARE(ShortcutStats::shared().recordsInRange().size(), count);
@@ -123,8 +126,8 @@ private slots:
         setTimeZone("Europe/Berlin");
         m_sim->simClock().setNow(localTime(2026, 3, 10, 15, 0, 0));
         const double oldestKept = localTime(2026, 2, 8, 0, 0, 0);
-        m_sim->simDefaults().setData(kUsageRecordsDefaultsKey,
-                                     storedRecords({{u"old"_s, oldestKept - 0.5}, {u"kept"_s, oldestKept}}));
+        m_sim->simDefaults().setData(
+            kUsageRecordsDefaultsKey, storedRecords({{u"old"_s, oldestKept - 0.5}, {u"kept"_s, oldestKept}}));
         m_sim->simDefaults().setInteger(kStatsTimeRangeDefaultsKey, 60);
         ShortcutStats &stats = ShortcutStats::shared();
         QSignalSpy changed(&stats, &ShortcutStats::usageRecordsChanged);
@@ -133,7 +136,8 @@ private slots:
         stats.recordUsage(u"new"_s);
         QCOMPARE(changed.count(), 1);
 
-        const QJsonArray stored = QJsonDocument::fromJson(*m_sim->simDefaults().data(kUsageRecordsDefaultsKey)).array();
+        const QJsonArray stored
+            = QJsonDocument::fromJson(*m_sim->simDefaults().data(kUsageRecordsDefaultsKey)).array();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored.at(0)[u"shortcutId"_s].toString(), u"kept"_s);
         const QJsonObject added = stored.at(1).toObject();
@@ -173,14 +177,15 @@ private slots:
         ShortcutService &service = ShortcutService::shared();
         service.addShortcut({u"Command"_s, u"T"_s}, ShortcutAction::openApplication(u"/usr/bin/true"_s));
         service.addShortcut({u"Command"_s, u"W"_s}, ShortcutAction::openWebsite(u"https://example.org"_s));
-        service.addShortcut({u"Command"_s, u"L"_s}, ShortcutAction::systemAction(SystemActionType::lockScreen));
+        service.addShortcut(
+            {u"Command"_s, u"L"_s}, ShortcutAction::systemAction(SystemActionType::lockScreen));
         const QString app = service.shortcuts().at(0).id;
         const QString web = service.shortcuts().at(1).id;
         const QString sys = service.shortcuts().at(2).id;
         const double now = m_sim->clock().now();
         m_sim->simDefaults().setData(kUsageRecordsDefaultsKey,
-                                     storedRecords({{web, now}, {u"deleted"_s, now}, {sys, now}, {web, now},
-                                                    {u"deleted"_s, now}, {u"deleted"_s, now}, {web, now}}));
+            storedRecords({{web, now}, {u"deleted"_s, now}, {sys, now}, {web, now}, {u"deleted"_s, now},
+                {u"deleted"_s, now}, {web, now}}));
         const ShortcutStats &stats = ShortcutStats::shared();
 
         const auto rows = stats.categoryData();
@@ -208,11 +213,14 @@ private slots:
         QTest::addColumn<bool>("reported");
         QTest::newRow("nothing stored") << QVariant() << 0 << false;
         QTest::newRow("empty array") << QVariant("[]"_ba) << 0 << false;
-        QTest::newRow("lower-case id") << QVariant(R"([{"id":"0f8fad5b-d9cb-469f-a165-70867728950e","shortcutId":"S","timestamp":1.5}])"_ba)
+        QTest::newRow("lower-case id") << QVariant(
+            R"([{"id":"0f8fad5b-d9cb-469f-a165-70867728950e","shortcutId":"S","timestamp":1.5}])"_ba)
                                        << 1 << false;
-        QTest::newRow("no timestamp") << QVariant(R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","shortcutId":"S"}])"_ba)
-                                      << 0 << true;
-        QTest::newRow("id is no UUID") << QVariant(R"([{"id":"{0F8FAD5B-D9CB-469F-A165-70867728950E}","shortcutId":"S","timestamp":1}])"_ba)
+        QTest::newRow("no timestamp")
+            << QVariant(R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","shortcutId":"S"}])"_ba) << 0
+            << true;
+        QTest::newRow("id is no UUID") << QVariant(
+            R"([{"id":"{0F8FAD5B-D9CB-469F-A165-70867728950E}","shortcutId":"S","timestamp":1}])"_ba)
                                        << 0 << true;
         QTest::newRow("not JSON") << QVariant("[{"_ba) << 0 << true;
     }
@@ -238,9 +246,11 @@ private slots:
         ShortcutStats &stats = ShortcutStats::shared();
         stats.recordUsage(u"S"_s);
         stats.recordUsage(u"S"_s);
-        QCOMPARE(m_sim->simDefaults().data(u"shortcutUsageRecords.unreadable-1"_s), std::optional<QByteArray>(raw));
+        QCOMPARE(m_sim->simDefaults().data(u"shortcutUsageRecords.unreadable-1"_s),
+            std::optional<QByteArray>(raw));
         QVERIFY(!m_sim->simDefaults().contains(u"shortcutUsageRecords.unreadable-2"_s));
-        QCOMPARE(QJsonDocument::fromJson(*m_sim->simDefaults().data(kUsageRecordsDefaultsKey)).array().size(), 2);
+        QCOMPARE(
+            QJsonDocument::fromJson(*m_sim->simDefaults().data(kUsageRecordsDefaultsKey)).array().size(), 2);
     }
 
 private:

@@ -23,7 +23,8 @@ private:
     {
         ShortcutService &service = ShortcutService::shared();
         for (const QStringList &keys : keySets)
-            service.addShortcut(keys, ShortcutAction::openWebsite(u"https://example.org/"_s + keys.join(u'+')));
+            service.addShortcut(
+                keys, ShortcutAction::openWebsite(u"https://example.org/"_s + keys.join(u'+')));
         service.startMonitoring();
         return service;
     }
@@ -46,19 +47,23 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("held");
         QTest::addColumn<QStringList>("fired");
-        QTest::newRow("0.2 s apart: one combination") << u"dA w0.2 dB"_s << QStringList{u"A"_s, u"B"_s} << QStringList();
-        QTest::newRow("exactly 0.3 s: still one") << u"dA w0.3 dB"_s << QStringList{u"A"_s, u"B"_s} << QStringList();
+        QTest::newRow("0.2 s apart: one combination")
+            << u"dA w0.2 dB"_s << QStringList{u"A"_s, u"B"_s} << QStringList();
+        QTest::newRow("exactly 0.3 s: still one")
+            << u"dA w0.3 dB"_s << QStringList{u"A"_s, u"B"_s} << QStringList();
         QTest::newRow("0.4 s: starts afresh") << u"dA w0.4 dB"_s << QStringList{u"B"_s} << QStringList();
-        QTest::newRow("Command held 2 s, then C") << u"w2 dC:c"_s << QStringList() << QStringList{u"Command+C"_s};
+        QTest::newRow("Command held 2 s, then C")
+            << u"w2 dC:c"_s << QStringList() << QStringList{u"Command+C"_s};
         QTest::newRow("unnamed key does not move the clock")
             << u"dA w0.2 d96 w0.2 dB"_s << QStringList{u"B"_s} << QStringList();
         QTest::newRow("Command released before C") << u"dX:c w0.1 uX"_s << QStringList() << QStringList();
         QTest::newRow("release of Command alone is not seen")
             << u"dX:c w0.1 uX:c w0.1 dY"_s << QStringList{u"Command"_s, u"Y"_s} << QStringList();
-        QTest::newRow("... unless the gap clears it") << u"dX:c w0.2 uX:c w0.2 dY"_s << QStringList{u"Y"_s}
-                                                      << QStringList();
+        QTest::newRow("... unless the gap clears it")
+            << u"dX:c w0.2 uX:c w0.2 dY"_s << QStringList{u"Y"_s} << QStringList();
         QTest::newRow("auto-repeat fires again")
-            << u"dC:c w0.03 rC:c w0.03 rC:c"_s << QStringList() << QStringList{u"Command+C"_s, u"Command+C"_s, u"Command+C"_s};
+            << u"dC:c w0.03 rC:c w0.03 rC:c"_s << QStringList()
+            << QStringList{u"Command+C"_s, u"Command+C"_s, u"Command+C"_s};
         QTest::newRow("after a firing the set starts empty")
             << u"dC:c uC:c w0.1 dC:c"_s << QStringList() << QStringList{u"Command+C"_s, u"Command+C"_s};
         QTest::newRow("Shift with Command: no shortcut")
@@ -87,11 +92,12 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("fired");
         const QStringList cmdK{u"Command"_s, u"K"_s};
-        QTest::newRow("modifiers only never fire")
-            << QList<QStringList>{{u"Command"_s, u"Shift"_s}} << QList<bool>{true} << u"dA:cs"_s << QStringList();
-        QTest::newRow("disabled never fires") << QList<QStringList>{cmdK} << QList<bool>{false} << u"dK:c"_s << QStringList();
-        QTest::newRow("right Command never held")
-            << QList<QStringList>{{u"RightCommand"_s, u"K"_s}} << QList<bool>{true} << u"dK:c"_s << QStringList();
+        QTest::newRow("modifiers only never fire") << QList<QStringList>{{u"Command"_s, u"Shift"_s}}
+                                                   << QList<bool>{true} << u"dA:cs"_s << QStringList();
+        QTest::newRow("disabled never fires")
+            << QList<QStringList>{cmdK} << QList<bool>{false} << u"dK:c"_s << QStringList();
+        QTest::newRow("right Command never held") << QList<QStringList>{{u"RightCommand"_s, u"K"_s}}
+                                                  << QList<bool>{true} << u"dK:c"_s << QStringList();
         QTest::newRow("same set: the earlier one")
             << QList<QStringList>{{u"K"_s, u"Command"_s}, cmdK} << QList<bool>{true, true} << u"dK:c"_s
             << QStringList{u"K+Command"_s};
@@ -129,8 +135,8 @@ private slots:
     void indexAgreesWithTheListWalk()
     {
         QRandomGenerator random(20261221);
-        const QStringList vocabulary{u"Command"_s, u"Shift"_s, u"Option"_s, u"Control"_s, u"A"_s,
-                                     u"B"_s,       u"C"_s,     u"RightShift"_s, u"F5"_s, u"Space"_s};
+        const QStringList vocabulary{u"Command"_s, u"Shift"_s, u"Option"_s, u"Control"_s, u"A"_s, u"B"_s,
+            u"C"_s, u"RightShift"_s, u"F5"_s, u"Space"_s};
         const auto pick = [&](int most) {
             QStringList keys;
             const int n = random.bounded(most + 1);
@@ -167,9 +173,9 @@ private slots:
         play(*m_sim, u"dP:c uP:c w1 dZ"_s);
         const QStringList quiet = m_sim->simConsole().takeLines();
         for (const QString &line : quiet) {
-            QVERIFY2(!line.contains(u"keycode"_s) && !line.contains(u"\"Command\""_s) && !line.contains(u"按键名称"_s)
-                         && !line.contains(u"触发快捷键"_s),
-                     qPrintable(line));
+            QVERIFY2(!line.contains(u"keycode"_s) && !line.contains(u"\"Command\""_s)
+                    && !line.contains(u"按键名称"_s) && !line.contains(u"触发快捷键"_s),
+                qPrintable(line));
         }
         // Lines of every key event, even those that carry no key, are key lines too.
         QVERIFY(!quiet.contains(u"ShortcutService - 检查快捷键匹配..."_s));
@@ -178,7 +184,8 @@ private slots:
         m_sim->simConsole().setKeyLogging(true);
         play(*m_sim, u"w1 dP:c"_s);
         const QStringList logged = m_sim->simConsole().takeLines();
-        QVERIFY(logged.contains(u"ShortcutService - 按键事件: keycode=35, isKeyDown=true, sourceDeviceID=device_7"_s));
+        QVERIFY(logged.contains(
+            u"ShortcutService - 按键事件: keycode=35, isKeyDown=true, sourceDeviceID=device_7"_s));
         QVERIFY(logged.contains(u"ShortcutService - 修饰键: [\"Command\"]"_s));
         QVERIFY(logged.contains(u"ShortcutService - 按键名称: P"_s));
         QVERIFY(logged.contains(u"ShortcutService - 检查快捷键匹配..."_s));

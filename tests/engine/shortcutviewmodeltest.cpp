@@ -19,7 +19,7 @@ namespace {
 using EngineTest::Posts;
 
 Shortcut stored(const QString &id, const QStringList &keys, const ShortcutAction &action, bool enabled = true,
-                qint64 uses = 0)
+    qint64 uses = 0)
 {
     Shortcut s;
     s.id = id;
@@ -30,7 +30,8 @@ Shortcut stored(const QString &id, const QStringList &keys, const ShortcutAction
     return s;
 }
 
-const ShortcutAction kTerminal = ShortcutAction::openApplication(u"/usr/share/applications/org.gnome.Terminal.desktop"_s);
+const ShortcutAction kTerminal
+    = ShortcutAction::openApplication(u"/usr/share/applications/org.gnome.Terminal.desktop"_s);
 const ShortcutAction kExample = ShortcutAction::openWebsite(u"https://example.org/"_s);
 
 KeyMonitors::Event keyDown(quint16 code, quint64 flags)
@@ -52,7 +53,8 @@ private:
         ShortcutService::shared().setShortcuts({
             stored(u"k"_s, {u"Command"_s, u"K"_s}, kTerminal, false, 5),
             stored(u"j"_s, {u"Command"_s, u"Shift"_s, u"J"_s}, kExample),
-            stored(u"f1-0"_s, {u"Command"_s, u"F1"_s, u"0"_s}, ShortcutAction::systemAction(SystemActionType::mute)),
+            stored(u"f1-0"_s, {u"Command"_s, u"F1"_s, u"0"_s},
+                ShortcutAction::systemAction(SystemActionType::mute)),
         });
         return std::make_unique<ShortcutViewModel>();
     }
@@ -73,20 +75,24 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<ConflictType>("conflict");
         QTest::addColumn<QString>("conflictingId");
-        QTest::newRow("reserved Command, C") << QStringList{u"Command"_s, u"C"_s} << ConflictType::system << QString();
-        QTest::newRow("reserved Command, Tab") << QStringList{u"Command"_s, u"Tab"_s} << ConflictType::system << QString();
-        QTest::newRow("Shift, Command, C is free") << QStringList{u"Shift"_s, u"Command"_s, u"C"_s} << ConflictType::none
-                                                   << QString();
-        QTest::newRow("C, Command is free") << QStringList{u"C"_s, u"Command"_s} << ConflictType::none << QString();
+        QTest::newRow("reserved Command, C")
+            << QStringList{u"Command"_s, u"C"_s} << ConflictType::system << QString();
+        QTest::newRow("reserved Command, Tab")
+            << QStringList{u"Command"_s, u"Tab"_s} << ConflictType::system << QString();
+        QTest::newRow("Shift, Command, C is free")
+            << QStringList{u"Shift"_s, u"Command"_s, u"C"_s} << ConflictType::none << QString();
+        QTest::newRow("C, Command is free")
+            << QStringList{u"C"_s, u"Command"_s} << ConflictType::none << QString();
         QTest::newRow("taken by another shortcut")
             << QStringList{u"Command"_s, u"K"_s} << ConflictType::app << u"k"_s;
         QTest::newRow("same names in another order are free")
             << QStringList{u"Shift"_s, u"Command"_s, u"J"_s} << ConflictType::none << QString();
         QTest::newRow("Command, F10 is not Command, F1, 0")
             << QStringList{u"Command"_s, u"F10"_s} << ConflictType::none << QString();
-        QTest::newRow("Command, F1, 0 itself") << QStringList{u"Command"_s, u"F1"_s, u"0"_s} << ConflictType::app
-                                               << u"f1-0"_s;
-        QTest::newRow("one name spelling a pair") << QStringList{u"CommandK"_s} << ConflictType::none << QString();
+        QTest::newRow("Command, F1, 0 itself")
+            << QStringList{u"Command"_s, u"F1"_s, u"0"_s} << ConflictType::app << u"f1-0"_s;
+        QTest::newRow("one name spelling a pair")
+            << QStringList{u"CommandK"_s} << ConflictType::none << QString();
     }
 
     void newCombinationsAreCheckedForConflicts()
@@ -202,9 +208,12 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("application without a path") << ActionType::application << QString() << u"https://a.example/"_s << false;
-        QTest::newRow("website without an address") << ActionType::website << u"/bin/true"_s << QString() << false;
-        QTest::newRow("application") << ActionType::application << u"/bin/true"_s << u"https://a.example/"_s << true;
+        QTest::newRow("application without a path")
+            << ActionType::application << QString() << u"https://a.example/"_s << false;
+        QTest::newRow("website without an address")
+            << ActionType::website << u"/bin/true"_s << QString() << false;
+        QTest::newRow("application") << ActionType::application << u"/bin/true"_s << u"https://a.example/"_s
+                                     << true;
         QTest::newRow("website") << ActionType::website << u"/bin/true"_s << u"https://a.example/"_s << true;
         QTest::newRow("system action") << ActionType::systemAction << QString() << QString() << true;
     }
@@ -227,7 +236,8 @@ private slots:
         QCOMPARE(ShortcutService::shared().shortcuts().size(), saved ? 1 : 0);
         if (!saved)
             return;
-        const ShortcutAction expected = kind == ActionType::application ? ShortcutAction::openApplication(path)
+        const ShortcutAction expected = kind == ActionType::application
+            ? ShortcutAction::openApplication(path)
             : kind == ActionType::website ? ShortcutAction::openWebsite(url)
                                           : ShortcutAction::systemAction(SystemActionType::volumeUp);
         QCOMPARE(ShortcutService::shared().shortcuts().first().action, expected);
@@ -262,7 +272,8 @@ private slots:
         model.startRecording();
         QVERIFY(model.isRecordingKeys());
         QCOMPARE(KeyRecorder::shared().bluetoothDeviceId(), std::optional(u"bt_AA:BB"_s));
-        QVERIFY(m_sim->simConsole().lines().contains(u"ShortcutViewModel - 设置KeyRecorder的蓝牙设备ID: bt_AA:BB"_s));
+        QVERIFY(m_sim->simConsole().lines().contains(
+            u"ShortcutViewModel - 设置KeyRecorder的蓝牙设备ID: bt_AA:BB"_s));
         model.stopRecording();
         QVERIFY(!model.isRecordingKeys());
         QCOMPARE(model.newShortcutKeys(), (QStringList{u"Option"_s, u"G"_s}));

@@ -17,7 +17,7 @@ std::vector<std::filesystem::path> inputsOf(const char *argument)
 {
     const std::filesystem::path path(argument);
     if (!std::filesystem::is_directory(path))
-        return { path };
+        return {path};
     std::vector<std::filesystem::path> files;
     for (const auto &entry : std::filesystem::directory_iterator(path)) {
         if (entry.is_regular_file())
@@ -34,7 +34,7 @@ bool replay(const std::filesystem::path &file)
         std::fprintf(stderr, "cannot read %s\n", file.c_str());
         return false;
     }
-    const std::vector<char> bytes{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // Printed first, so that a crash names the input that caused it.
     std::fprintf(stderr, "%s (%zu bytes)\n", file.c_str(), bytes.size());
     const auto buffer = std::make_unique<uint8_t[]>(bytes.size());

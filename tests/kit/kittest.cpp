@@ -117,7 +117,8 @@ void KitTest::textBindingRunsOncePerLanguageChange()
     manager.applyLanguage();
     m_sim->simQueue().runUntilIdle();
     QCOMPARE(evaluations(*object), before + 1);
-    QCOMPARE(object->property("text").toString(), LanguageManager::localizedString(QStringLiteral("bluetooth.state.connected")));
+    QCOMPARE(object->property("text").toString(),
+        LanguageManager::localizedString(QStringLiteral("bluetooth.state.connected")));
 
     manager.setSelectedLanguage(QStringLiteral("en"));
     manager.applyLanguage();
@@ -152,7 +153,8 @@ void KitTest::paletteFollowsThemeAndAppearance()
             property color text: ThemeColors.textPrimary
             property color window: SystemColors.windowBackground
             property color command: ThemeColors.keyBackground("Command", ThemeColors.revision)
-        })", &errors);
+        })",
+        &errors);
     QVERIFY2(object, qPrintable(errors));
     ThemeManager::shared().setCurrentTheme(Theme::dark);
     QCOMPARE(object->property("text").value<QColor>(), QColor(0xF9, 0xFA, 0xFB));
@@ -201,7 +203,8 @@ void KitTest::sheetDismissalClearsTheFlagOnce()
                     function closeControl() { sheet.dismiss() }
                 }
             }
-        })", &errors);
+        })",
+        &errors);
     QVERIFY2(object, qPrintable(errors));
     auto *sheet = qvariant_cast<QQuickWindow *>(object->property("sheet"));
     QVERIFY(sheet);
@@ -232,11 +235,12 @@ void KitTest::everySymbolIsDrawnByTheFont()
     QFont font(Symbols::fontFamily.toString());
     font.setPixelSize(24);
     QVERIFY2(QFontInfo(font).family() == Symbols::fontFamily,
-             "the icon font is missing: install fonts-material-design-icons-iconfont");
+        "the icon font is missing: install fonts-material-design-icons-iconfont");
     QCOMPARE(glyphCount(font, QStringLiteral("no_such_ligature")), 16); // the check can fail
     for (const QString &name : Symbols::names()) {
         // A ligature the font knows is one glyph; an unknown one spells its letters.
-        QVERIFY2(glyphCount(font, Symbols::glyph(name)) == 1, qPrintable(name + u" → " + Symbols::glyph(name)));
+        QVERIFY2(
+            glyphCount(font, Symbols::glyph(name)) == 1, qPrintable(name + u" → " + Symbols::glyph(name)));
     }
 }
 
@@ -244,12 +248,13 @@ void KitTest::everySymbolUsedInQmlIsMapped()
 {
     // Every symbol named in a QML file of the program: SymbolIcon's `name`, and the `symbol`
     // fields of the screens' tables.
-    static const QRegularExpression use(QStringLiteral(R"re((?:\bname|\bsymbol|\bicon)\s*:\s*"([a-z0-9]+(?:\.[a-z0-9]+)*)")re"));
+    static const QRegularExpression use(
+        QStringLiteral(R"re((?:\bname|\bsymbol|\bicon)\s*:\s*"([a-z0-9]+(?:\.[a-z0-9]+)*)")re"));
     QStringList unmapped;
     int seen = 0;
     for (const char *folder : {"kit", "app", "screens", "dashboard"}) {
-        QDirIterator it(QStringLiteral(TARNELLO_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.qml")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(TARNELLO_SOURCE_DIR "/") + QLatin1String(folder),
+            {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             QVERIFY(file.open(QIODevice::ReadOnly));

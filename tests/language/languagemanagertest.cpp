@@ -26,10 +26,7 @@ QString requestLine(const QString &code, const QString &key)
     return QStringLiteral("本地化调试 - 当前语言: ") + code + QStringLiteral(", 正在本地化: ") + key;
 }
 
-QString foundLine(const QString &text)
-{
-    return QStringLiteral("本地化调试 - 找到翻译: ") + text;
-}
+QString foundLine(const QString &text) { return QStringLiteral("本地化调试 - 找到翻译: ") + text; }
 
 QString bundle(const QString &name)
 {
@@ -80,10 +77,7 @@ private:
     SimPlatform *m_platform = nullptr;
 };
 
-void LanguageManagerTest::init()
-{
-    m_platform = &SimPlatform::install();
-}
+void LanguageManagerTest::init() { m_platform = &SimPlatform::install(); }
 
 void LanguageManagerTest::languageRawValues()
 {

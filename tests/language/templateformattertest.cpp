@@ -24,16 +24,17 @@ void TemplateFormatterTest::format_data()
                                    << u"9007199254740993"_qs;
     QTest::newRow("negative") << u"%d"_qs << QVariantList{-4} << u"-4"_qs;
     QTest::newRow("percent") << u"100%% of %lld%%"_qs << oneNumber << u"100% of 12%"_qs;
-    QTest::newRow("positional swapped") << u"%2$@ in %1$lld days"_qs << QVariantList{3, u"Spring"_qs}
-                                        << u"Spring in 3 days"_qs;
+    QTest::newRow("positional swapped")
+        << u"%2$@ in %1$lld days"_qs << QVariantList{3, u"Spring"_qs} << u"Spring in 3 days"_qs;
     QTest::newRow("positional reused") << u"%1$@ %1$@"_qs << QVariantList{u"a"_qs} << u"a a"_qs;
-    QTest::newRow("sequential after positional") << u"%2$@ %@"_qs << QVariantList{u"a"_qs, u"b"_qs, u"c"_qs}
-                                                 << u"b c"_qs;
+    QTest::newRow("sequential after positional")
+        << u"%2$@ %@"_qs << QVariantList{u"a"_qs, u"b"_qs, u"c"_qs} << u"b c"_qs;
 
     // A translation that does not match its arguments never reads past them.
     QTest::newRow("fewer arguments") << u"%@ and %@"_qs << QVariantList{u"one"_qs} << u"one and %@"_qs;
     QTest::newRow("no arguments") << u"%lld days"_qs << QVariantList{} << u"%lld days"_qs;
-    QTest::newRow("more arguments") << u"just %@"_qs << QVariantList{u"this"_qs, u"not this"_qs} << u"just this"_qs;
+    QTest::newRow("more arguments") << u"just %@"_qs << QVariantList{u"this"_qs, u"not this"_qs}
+                                    << u"just this"_qs;
     QTest::newRow("position past the end") << u"%3$@!"_qs << QVariantList{u"a"_qs} << u"%3$@!"_qs;
     QTest::newRow("position zero") << u"%0$@"_qs << QVariantList{u"a"_qs} << u"%0$@"_qs;
     QTest::newRow("huge position") << u"%99999999999$@"_qs << QVariantList{u"a"_qs} << u"%99999999999$@"_qs;

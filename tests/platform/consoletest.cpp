@@ -21,15 +21,19 @@ private slots:
 
         const QString same; // written as it is
         QTest::newRow("plain") << u"KeyboardDeviceService - 设备已连接: bt_AA:BB"_s << same;
-        QTest::newRow("Japanese, emoji, accents, no-break space") << u"キーボード ⌨️ 🎹 Clavier\u00A0é"_s << same;
-        QTest::newRow("just outside the escaped ranges") << u"\u00A0\u2027\u202F\u2030\u2065\u206A ~"_s << same;
+        QTest::newRow("Japanese, emoji, accents, no-break space")
+            << u"キーボード ⌨️ 🎹 Clavier\u00A0é"_s << same;
+        QTest::newRow("just outside the escaped ranges")
+            << u"\u00A0\u2027\u202F\u2030\u2065\u206A ~"_s << same;
         QTest::newRow("backslashes as they are") << u"key \\ and \"q\\\"d\" and \\n as text"_s << same;
 
         QTest::newRow("a forged line") << u"Keys\nShortcutService - 触发快捷键: Command+Q"_s
                                        << u"Keys\\nShortcutService - 触发快捷键: Command+Q"_s;
-        QTest::newRow("carriage return overwriting the line") << u"Keys\rTarnello - ok"_s << u"Keys\\rTarnello - ok"_s;
+        QTest::newRow("carriage return overwriting the line")
+            << u"Keys\rTarnello - ok"_s << u"Keys\\rTarnello - ok"_s;
         QTest::newRow("tab") << u"a\tb"_s << u"a\\tb"_s;
-        QTest::newRow("clear screen, title, bell") << u"\x1b[2J\x1b]0;pwned\x07"_s << u"\\x1b[2J\\x1b]0;pwned\\x07"_s;
+        QTest::newRow("clear screen, title, bell")
+            << u"\x1b[2J\x1b]0;pwned\x07"_s << u"\\x1b[2J\\x1b]0;pwned\\x07"_s;
         QTest::newRow("NUL, other C0, DEL") << QString(u"a\0b\x01\x1f\x7f"_s) << u"a\\x00b\\x01\\x1f\\x7f"_s;
         QTest::newRow("C1: NEL and CSI") << u"a\u0085b\u009B31m\u0080"_s << u"a\\u{85}b\\u{9b}31m\\u{80}"_s;
         QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029"_s << u"a\\u{2028}b\\u{2029}"_s;

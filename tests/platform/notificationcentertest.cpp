@@ -17,8 +17,10 @@ private slots:
             calls.append(QStringLiteral("first"));
             seen = info;
         });
-        center.addObserver(QStringLiteral("B"), [&](const QVariantMap &) { calls.append(QStringLiteral("other")); });
-        center.addObserver(QStringLiteral("A"), [&](const QVariantMap &) { calls.append(QStringLiteral("second")); });
+        center.addObserver(
+            QStringLiteral("B"), [&](const QVariantMap &) { calls.append(QStringLiteral("other")); });
+        center.addObserver(
+            QStringLiteral("A"), [&](const QVariantMap &) { calls.append(QStringLiteral("second")); });
         QSignalSpy spy(&center, &NotificationCenter::posted);
 
         const QVariantMap payload{{QStringLiteral("deviceId"), QVariant::fromValue(nullptr)}};
@@ -58,8 +60,10 @@ private slots:
         NotificationCenter center;
         int owned = 0, kept = 0;
         const int owner = 0;
-        center.addObserver(QStringLiteral("N"), [&](const QVariantMap &) { ++owned; }, &owner);
-        center.addObserver(QStringLiteral("M"), [&](const QVariantMap &) { ++owned; }, &owner);
+        center.addObserver(
+            QStringLiteral("N"), [&](const QVariantMap &) { ++owned; }, &owner);
+        center.addObserver(
+            QStringLiteral("M"), [&](const QVariantMap &) { ++owned; }, &owner);
         center.addObserver(QStringLiteral("N"), [&](const QVariantMap &) { ++kept; });
         center.removeObservers(&owner, QStringLiteral("M"));
         center.post(QStringLiteral("M"));

@@ -21,7 +21,11 @@ struct Base
 // Uses Base while being made and while going away.
 struct Dependent
 {
-    Dependent() : base(SharedInstances::get<Base>()) { events().append(QStringLiteral("+dependent")); }
+    Dependent()
+        : base(SharedInstances::get<Base>())
+    {
+        events().append(QStringLiteral("+dependent"));
+    }
     ~Dependent() { events().append(QStringLiteral("-dependent:") + QString::number(base.value)); }
     Base &base;
 };
@@ -40,8 +44,9 @@ private slots:
         QCOMPARE(&SharedInstances::get<Base>(), &d.base);
         QCOMPARE(events(), QStringList({QStringLiteral("+base"), QStringLiteral("+dependent")}));
         SharedInstances::reset();
-        QCOMPARE(events(), QStringList({QStringLiteral("+base"), QStringLiteral("+dependent"),
-                                        QStringLiteral("-dependent:1"), QStringLiteral("-base")}));
+        QCOMPARE(events(),
+            QStringList({QStringLiteral("+base"), QStringLiteral("+dependent"),
+                QStringLiteral("-dependent:1"), QStringLiteral("-base")}));
         QVERIFY(!SharedInstances::exists<Base>());
     }
 

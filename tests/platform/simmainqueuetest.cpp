@@ -11,7 +11,9 @@ private slots:
     {
         SimMainQueue queue;
         QStringList order;
-        auto log = [&order](const char *name) { return [&order, name] { order.append(QString::fromLatin1(name)); }; };
+        auto log = [&order](const char *name) {
+            return [&order, name] { order.append(QString::fromLatin1(name)); };
+        };
         queue.after(0.5, log("b"));
         queue.async(log("a1"));
         queue.after(0.5, log("c"));
@@ -22,8 +24,9 @@ private slots:
         queue.advance(0.49);
         QCOMPARE(order.last(), QStringLiteral("early"));
         queue.advance(0.01);
-        QCOMPARE(order, QStringList({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("early"),
-                                     QStringLiteral("b"), QStringLiteral("c")}));
+        QCOMPARE(order,
+            QStringList({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("early"),
+                QStringLiteral("b"), QStringLiteral("c")}));
         QCOMPARE(queue.now(), 0.5);
     }
 

@@ -6,8 +6,8 @@ std::vector<Screen> kitScreens()
         {QStringLiteral("card"), QStringLiteral("CardScene.qml"), {600, 200}, {}, {}},
         {QStringLiteral("footer"), QStringLiteral("FooterScene.qml"), {600, 150}, {}, {}},
         {QStringLiteral("footer-long-slogan"), QStringLiteral("FooterScene.qml"), {360, 200},
-         QStringLiteral("screenshot/long-slogan"), {}},
+            QStringLiteral("screenshot/long-slogan"), {}},
         {QStringLiteral("footer-missing-keys"), QStringLiteral("FooterScene.qml"), {600, 150},
-         QStringLiteral("screenshot/no-texts"), {}},
+            QStringLiteral("screenshot/no-texts"), {}},
     };
 }

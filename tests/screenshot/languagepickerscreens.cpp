@@ -27,8 +27,8 @@ void storePick(SimPlatform &sim, const QString &raw)
 
 Screen picker(const QString &name, QSize size, const QString &raw)
 {
-    return { name, QStringLiteral("LanguagePickerScene.qml"), size, {},
-        [raw](SimPlatform &sim, const QVariantMap &) { storePick(sim, raw); } };
+    return {name, QStringLiteral("LanguagePickerScene.qml"), size, {},
+        [raw](SimPlatform &sim, const QVariantMap &) { storePick(sim, raw); }};
 }
 
 } // namespace

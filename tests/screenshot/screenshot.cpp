@@ -70,7 +70,8 @@ bool draw(const Screen &screen, const Shot &shot, const QString &outPath)
         view.setColor(SystemColors::windowBackground());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.setInitialProperties(properties);
-        view.setSource(QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screenshot/scenes/") + screen.scene));
+        view.setSource(QUrl::fromLocalFile(
+            QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screenshot/scenes/") + screen.scene));
         if (view.status() != QQuickView::Ready) {
             for (const QQmlError &error : view.errors())
                 std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
@@ -108,17 +109,28 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Draws a screen of the program to a PNG."));
     parser.addHelpOption();
     const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the registered screens."));
-    const QCommandLineOption screenOption(QStringLiteral("screen"), QStringLiteral("Screen to draw."), QStringLiteral("name"));
+    const QCommandLineOption screenOption(
+        QStringLiteral("screen"), QStringLiteral("Screen to draw."), QStringLiteral("name"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("Draw every registered screen."));
-    const QCommandLineOption groupOption(QStringLiteral("group"), QStringLiteral("Draw every screen of a group."), QStringLiteral("group"));
-    const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("system, light or dark."), QStringLiteral("theme"), QStringLiteral("system"));
-    const QCommandLineOption appearance(QStringLiteral("appearance"), QStringLiteral("Desktop appearance: light or dark."), QStringLiteral("appearance"), QStringLiteral("light"));
-    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("system, zh-Hans, en or ja."), QStringLiteral("code"), QStringLiteral("en"));
-    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size, WxH."), QStringLiteral("size"));
-    const QCommandLineOption state(QStringLiteral("state"), QStringLiteral("State for the screen, key=value (repeatable)."), QStringLiteral("key=value"));
-    const QCommandLineOption matrix(QStringLiteral("matrix"), QStringLiteral("Every theme, appearance and language; --out is a folder."));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file, or folder with --matrix or --all."), QStringLiteral("path"));
-    parser.addOptions({list, screenOption, all, groupOption, theme, appearance, language, size, state, matrix, out});
+    const QCommandLineOption groupOption(
+        QStringLiteral("group"), QStringLiteral("Draw every screen of a group."), QStringLiteral("group"));
+    const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("system, light or dark."),
+        QStringLiteral("theme"), QStringLiteral("system"));
+    const QCommandLineOption appearance(QStringLiteral("appearance"),
+        QStringLiteral("Desktop appearance: light or dark."), QStringLiteral("appearance"),
+        QStringLiteral("light"));
+    const QCommandLineOption language(QStringLiteral("language"),
+        QStringLiteral("system, zh-Hans, en or ja."), QStringLiteral("code"), QStringLiteral("en"));
+    const QCommandLineOption size(
+        QStringLiteral("size"), QStringLiteral("Window size, WxH."), QStringLiteral("size"));
+    const QCommandLineOption state(QStringLiteral("state"),
+        QStringLiteral("State for the screen, key=value (repeatable)."), QStringLiteral("key=value"));
+    const QCommandLineOption matrix(
+        QStringLiteral("matrix"), QStringLiteral("Every theme, appearance and language; --out is a folder."));
+    const QCommandLineOption out(QStringLiteral("out"),
+        QStringLiteral("PNG file, or folder with --matrix or --all."), QStringLiteral("path"));
+    parser.addOptions(
+        {list, screenOption, all, groupOption, theme, appearance, language, size, state, matrix, out});
     parser.process(app);
 
     if (parser.isSet(list)) {
@@ -149,7 +161,8 @@ int main(int argc, char **argv)
     } else if (const Screen *screen = find(parser.value(screenOption))) {
         screens.push_back(screen);
     } else {
-        std::fprintf(stderr, "screenshot: no screen named \"%s\" (see --list)\n", qPrintable(parser.value(screenOption)));
+        std::fprintf(stderr, "screenshot: no screen named \"%s\" (see --list)\n",
+            qPrintable(parser.value(screenOption)));
         return 2;
     }
 
@@ -171,7 +184,8 @@ int main(int argc, char **argv)
                     each.theme = QLatin1String(themeName);
                     each.appearance = QLatin1String(appearanceName);
                     each.language = QLatin1String(code);
-                    const QString path = target + u'/' + screen->name + u'-' + each.theme + u'-' + each.appearance + u'-' + each.language + QStringLiteral(".png");
+                    const QString path = target + u'/' + screen->name + u'-' + each.theme + u'-'
+                        + each.appearance + u'-' + each.language + QStringLiteral(".png");
                     failures += draw(*screen, each, path) ? 0 : 1;
                 }
             }

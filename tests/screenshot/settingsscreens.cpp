@@ -10,7 +10,7 @@ void followSystemLanguage(SimPlatform &sim, const QVariantMap &)
 {
     const QString code
         = sim.simDefaults().string(QStringLiteral("selectedLanguage")).value_or(QStringLiteral("en"));
-    sim.simLocale().setPreferredLanguages({ code });
+    sim.simLocale().setPreferredLanguages({code});
     sim.simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("system"));
 }
 
@@ -20,12 +20,12 @@ std::vector<Screen> settingsScreens()
 {
     // The matrix draws each with each theme chosen, so every theme row is drawn checked.
     return {
-        { QStringLiteral("settings"), QStringLiteral("SettingsScene.qml"), { 300, 400 }, {}, {} },
-        { QStringLiteral("settings-scrolled"), QStringLiteral("SettingsScrolledScene.qml"), { 300, 400 }, {},
-            {} },
-        { QStringLiteral("settings-system-language"), QStringLiteral("SettingsScene.qml"), { 300, 400 }, {},
-            followSystemLanguage },
-        { QStringLiteral("settings-missing-keys"), QStringLiteral("SettingsScene.qml"), { 300, 400 },
-            QStringLiteral("screenshot/no-texts"), {} },
+        {QStringLiteral("settings"), QStringLiteral("SettingsScene.qml"), {300, 400}, {}, {}},
+        {QStringLiteral("settings-scrolled"), QStringLiteral("SettingsScrolledScene.qml"), {300, 400}, {},
+            {}},
+        {QStringLiteral("settings-system-language"), QStringLiteral("SettingsScene.qml"), {300, 400}, {},
+            followSystemLanguage},
+        {QStringLiteral("settings-missing-keys"), QStringLiteral("SettingsScene.qml"), {300, 400},
+            QStringLiteral("screenshot/no-texts"), {}},
     };
 }

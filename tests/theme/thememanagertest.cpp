@@ -1,8 +1,8 @@
 #include "theme/thememanager.h"
-#include "theme/color.h"
-#include "theme/themecolors.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "theme/color.h"
+#include "theme/themecolors.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -70,10 +70,7 @@ private:
     SimPlatform *m_platform = nullptr;
 };
 
-void ThemeManagerTest::init()
-{
-    m_platform = &SimPlatform::install();
-}
+void ThemeManagerTest::init() { m_platform = &SimPlatform::install(); }
 
 void ThemeManagerTest::rawValues_data()
 {
@@ -156,7 +153,7 @@ void ThemeManagerTest::everyAssignmentIsStoredAndAnnounced()
     manager.setCurrentTheme(Theme::system);
     QCOMPARE(defaults.string(kSelectedThemeDefaultsKey), QStringLiteral("system"));
     QCOMPARE(storedAtNotice,
-        (QStringList{ QStringLiteral("dark"), QStringLiteral("dark"), QStringLiteral("system") }));
+        (QStringList{QStringLiteral("dark"), QStringLiteral("dark"), QStringLiteral("system")}));
     QCOMPARE(defaults.synchronizeCount(), 0);
 }
 
@@ -258,16 +255,16 @@ void ThemeManagerTest::paletteMembers()
     QFETCH(QColor, expected);
 
     static const QHash<QString, QColor (*)()> members{
-        { QStringLiteral("accent"), ThemeColors::accent },
-        { QStringLiteral("indigoAccent"), ThemeColors::indigoAccent },
-        { QStringLiteral("success"), ThemeColors::success },
-        { QStringLiteral("warning"), ThemeColors::warning },
-        { QStringLiteral("accentText"), ThemeColors::accentText },
-        { QStringLiteral("textSecondary"), ThemeColors::textSecondary },
-        { QStringLiteral("windowBackground"), ThemeColors::windowBackground },
-        { QStringLiteral("cardBackground"), ThemeColors::cardBackground },
-        { QStringLiteral("blue"), ThemeColors::blue },
-        { QStringLiteral("rose"), ThemeColors::rose },
+        {QStringLiteral("accent"), ThemeColors::accent},
+        {QStringLiteral("indigoAccent"), ThemeColors::indigoAccent},
+        {QStringLiteral("success"), ThemeColors::success},
+        {QStringLiteral("warning"), ThemeColors::warning},
+        {QStringLiteral("accentText"), ThemeColors::accentText},
+        {QStringLiteral("textSecondary"), ThemeColors::textSecondary},
+        {QStringLiteral("windowBackground"), ThemeColors::windowBackground},
+        {QStringLiteral("cardBackground"), ThemeColors::cardBackground},
+        {QStringLiteral("blue"), ThemeColors::blue},
+        {QStringLiteral("rose"), ThemeColors::rose},
     };
     m_platform->simAppearance().setAccentColor(QColor(0xFF, 0x2D, 0x55));
     m_platform->simAppearance().setDark(systemDark);

@@ -34,7 +34,7 @@ class Scene
 {
 public:
     Scene(SimPlatform &sim, const QUrl &source, const QVariantMap &initialProperties = {},
-          QSize size = QSize(800, 600))
+        QSize size = QSize(800, 600))
         : m_sim(sim)
     {
         m_view = std::make_unique<QQuickView>();

@@ -32,19 +32,16 @@ struct OptionRow
 const QList<OptionRow> &optionRows()
 {
     static const QList<OptionRow> rows{
-        { QStringLiteral("system"), QStringLiteral("系统默认 / System"),
-            QStringLiteral("跟随系统语言设置 / Follow system settings") },
-        { QStringLiteral("zh-Hans"), QStringLiteral("简体中文"), QStringLiteral("Simplified Chinese") },
-        { QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("英语 / English") },
-        { QStringLiteral("ja"), QStringLiteral("日本語"), QStringLiteral("日本語 / Japanese") },
+        {QStringLiteral("system"), QStringLiteral("系统默认 / System"),
+            QStringLiteral("跟随系统语言设置 / Follow system settings")},
+        {QStringLiteral("zh-Hans"), QStringLiteral("简体中文"), QStringLiteral("Simplified Chinese")},
+        {QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("英语 / English")},
+        {QStringLiteral("ja"), QStringLiteral("日本語"), QStringLiteral("日本語 / Japanese")},
     };
     return rows;
 }
 
-QString option(const QString &language)
-{
-    return QStringLiteral("languageOption-") + language;
-}
+QString option(const QString &language) { return QStringLiteral("languageOption-") + language; }
 
 // The item named `objectName` in the visual tree below `item`: items a Repeater makes are not
 // QObject children of anything the scene can search with findChild.
@@ -71,10 +68,7 @@ public:
     }
 };
 
-QString textOf(const QQuickItem *item)
-{
-    return item ? item->property("text").toString() : QString();
-}
+QString textOf(const QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
 
 } // namespace
 
@@ -118,10 +112,7 @@ void LanguageSelectionViewTest::init()
     m_posts = 0;
 }
 
-void LanguageSelectionViewTest::cleanup()
-{
-    m_scene.reset();
-}
+void LanguageSelectionViewTest::cleanup() { m_scene.reset(); }
 
 void LanguageSelectionViewTest::show(QSize size)
 {
@@ -207,15 +198,15 @@ void LanguageSelectionViewTest::aTapShowsTheTextsOfThePick_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("button");
 
-    const QStringList english{ u"en-US"_qs };
+    const QStringList english{u"en-US"_qs};
     QTest::newRow("Chinese") << u"zh-Hans"_qs << english << kChineseHint << u"继续"_qs;
     QTest::newRow("Japanese") << u"ja"_qs << english << kJapaneseHint << u"続ける"_qs;
-    QTest::newRow("English") << u"en"_qs << QStringList{ u"ja-JP"_qs } << kEnglishHint << u"Continue"_qs;
+    QTest::newRow("English") << u"en"_qs << QStringList{u"ja-JP"_qs} << kEnglishHint << u"Continue"_qs;
     // The system's own language does not make these texts Chinese or Japanese.
     QTest::newRow("system on a Chinese desktop")
-        << u"system"_qs << QStringList{ u"zh-CN"_qs } << kEnglishHint << u"Continue"_qs;
+        << u"system"_qs << QStringList{u"zh-CN"_qs} << kEnglishHint << u"Continue"_qs;
     QTest::newRow("system on a Japanese desktop")
-        << u"system"_qs << QStringList{ u"ja-JP"_qs } << kEnglishHint << u"Continue"_qs;
+        << u"system"_qs << QStringList{u"ja-JP"_qs} << kEnglishHint << u"Continue"_qs;
 }
 
 void LanguageSelectionViewTest::aTapShowsTheTextsOfThePick()

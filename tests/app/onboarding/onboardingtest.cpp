@@ -106,10 +106,7 @@ void OnboardingTest::init()
     m_sim->simDefaults().setString(u"selectedLanguage"_s, u"en"_s);
 }
 
-void OnboardingTest::cleanup()
-{
-    m_scene.reset();
-}
+void OnboardingTest::cleanup() { m_scene.reset(); }
 
 std::unique_ptr<UiTest::Scene> OnboardingTest::show()
 {
@@ -156,11 +153,11 @@ void OnboardingTest::pagesTakeTheThemeWhenMade()
     QCOMPARE(pages.size(), 6);
     QCOMPARE(pages[0].color, welcome);
     QCOMPARE(pages[5].color, getStarted);
-    const QList<QColor> fixed{ QColor(u"#8B5CF6"_s), QColor(u"#F59E0B"_s), QColor(u"#3B82F6"_s),
-        QColor(u"#6366F1"_s) };
-    QCOMPARE((QList<QColor>{ pages[1].color, pages[2].color, pages[3].color, pages[4].color }), fixed);
+    const QList<QColor> fixed{
+        QColor(u"#8B5CF6"_s), QColor(u"#F59E0B"_s), QColor(u"#3B82F6"_s), QColor(u"#6366F1"_s)};
+    QCOMPARE((QList<QColor>{pages[1].color, pages[2].color, pages[3].color, pages[4].color}), fixed);
     // The symbols the pages without an icon draw are ones the icon font has.
-    for (const int index : { 0, 3, 5 })
+    for (const int index : {0, 3, 5})
         QVERIFY2(!Symbols::glyph(pages[index].imageName).isEmpty(), qPrintable(pages[index].imageName));
 }
 

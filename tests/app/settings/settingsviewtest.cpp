@@ -57,10 +57,7 @@ QQuickItem *find(QQuickItem *root, const QString &objectName)
 
 // Items the sheet let go of at a rebuild are deleted later; until then they still hang off the
 // Loader, so let them go before looking items up by name.
-void dropReleasedItems()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void dropReleasedItems() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // The rows (by objectName prefix) whose check mark shows.
 QStringList checkedRows(const UiTest::Scene &scene, const QString &prefix)
@@ -145,10 +142,7 @@ private:
     std::vector<std::unique_ptr<QAbstractItemModelTester>> m_modelTesters;
 };
 
-void SettingsViewTest::init()
-{
-    m_sim = &SimPlatform::install();
-}
+void SettingsViewTest::init() { m_sim = &SimPlatform::install(); }
 
 void SettingsViewTest::cleanup()
 {
@@ -167,7 +161,7 @@ bool SettingsViewTest::show(const QUrl &source)
     }
     // The sheet's option lists, checked by the model tester while the test runs.
     if (QObject *settings = m_scene->root()->findChild<QObject *>(QStringLiteral("settingsViewModel"))) {
-        for (const char *list : { "themeOptions", "languageOptions" }) {
+        for (const char *list : {"themeOptions", "languageOptions"}) {
             auto *model = settings->property(list).value<QAbstractItemModel *>();
             if (model)
                 m_modelTesters.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -219,8 +213,8 @@ void SettingsViewTest::checkMarksFollowTheStore()
     if (storedTheme.isValid())
         m_sim->simDefaults().setObject(QStringLiteral("selectedTheme"), storedTheme);
     QVERIFY(show());
-    QCOMPARE(checkedRows(*m_scene, QStringLiteral("languageRow-")), QStringList{ languageRow });
-    QCOMPARE(checkedRows(*m_scene, QStringLiteral("themeRow-")), QStringList{ themeRow });
+    QCOMPARE(checkedRows(*m_scene, QStringLiteral("languageRow-")), QStringList{languageRow});
+    QCOMPARE(checkedRows(*m_scene, QStringLiteral("themeRow-")), QStringList{themeRow});
 }
 
 void SettingsViewTest::themeTapStoresTheTheme_data()
@@ -257,7 +251,7 @@ void SettingsViewTest::themeTapStoresTheTheme()
     QCOMPARE(m_sim->simDefaults().string(QStringLiteral("selectedTheme")), expected);
     QCOMPARE(m_sim->simDefaults().writeCount(QStringLiteral("selectedTheme")), writes + 1);
     QCOMPARE(Themes::rawValue(ThemeManager::shared().currentTheme()), expected);
-    QTRY_COMPARE(checkedRows(*m_scene, QStringLiteral("themeRow-")), QStringList{ row });
+    QTRY_COMPARE(checkedRows(*m_scene, QStringLiteral("themeRow-")), QStringList{row});
     // The new row's mark already takes the new theme's colour.
     const QQuickItem *mark = find(find(m_scene->root(), row), QStringLiteral("checkmarkSymbol"));
     QCOMPARE(mark->property("color").value<QColor>().rgb(), markColor.rgb());
@@ -308,8 +302,8 @@ void SettingsViewTest::languageTapAnnouncesThreeTimesSheetFirst()
     std::vector<Post> posts;
     Platform::current().notificationCenter().addObserver(
         kLanguageChangedNotification, [&posts](const QVariantMap &) {
-            posts.push_back({ LanguageManager::shared().selectedLanguage(),
-                LanguageManager::shared().currentLocale().name() });
+            posts.push_back({LanguageManager::shared().selectedLanguage(),
+                LanguageManager::shared().currentLocale().name()});
         });
     const QString localeBefore = LanguageManager::shared().currentLocale().name();
     const int writes = m_sim->simDefaults().writeCount(QStringLiteral("selectedLanguage"));
@@ -329,7 +323,7 @@ void SettingsViewTest::languageTapAnnouncesThreeTimesSheetFirst()
     QCOMPARE(m_sim->simDefaults().writeCount(QStringLiteral("selectedLanguage")), writes + 1);
     m_scene->settle(50);
     dropReleasedItems();
-    QTRY_COMPARE(checkedRows(*m_scene, QStringLiteral("languageRow-")), QStringList{ row });
+    QTRY_COMPARE(checkedRows(*m_scene, QStringLiteral("languageRow-")), QStringList{row});
 }
 
 void SettingsViewTest::languageChangeRebuildsInTheNewLanguage_data()
@@ -364,12 +358,12 @@ void SettingsViewTest::languageChangeRebuildsInTheNewLanguage()
     // notifications.
     QVERIFY(oldTitle.isNull());
     const QMap<QString, int> expected{
-        { QStringLiteral("settings"), 1 },
-        { QStringLiteral("appearance"), 1 },
-        { QStringLiteral("language"), 1 },
-        { QStringLiteral("theme.system"), 1 },
-        { QStringLiteral("theme.light"), 1 },
-        { QStringLiteral("theme.dark"), 1 },
+        {QStringLiteral("settings"), 1},
+        {QStringLiteral("appearance"), 1},
+        {QStringLiteral("language"), 1},
+        {QStringLiteral("theme.system"), 1},
+        {QStringLiteral("theme.light"), 1},
+        {QStringLiteral("theme.dark"), 1},
     };
     QCOMPARE(lookups(lines), expected);
     QVERIFY(
@@ -386,8 +380,8 @@ void SettingsViewTest::languageChangeRebuildsInTheNewLanguage()
         QStringLiteral("跟随系统 / System"));
     QCOMPARE(textOf(*m_scene, QStringLiteral("languageRow-en"), QStringLiteral("name")),
         QStringLiteral("English"));
-    QTRY_COMPARE(checkedRows(*m_scene, QStringLiteral("languageRow-")),
-        QStringList{ QStringLiteral("languageRow-ja") });
+    QTRY_COMPARE(
+        checkedRows(*m_scene, QStringLiteral("languageRow-")), QStringList{QStringLiteral("languageRow-ja")});
 }
 
 void SettingsViewTest::titlesReadOnTheirCards_data()
@@ -418,7 +412,7 @@ void SettingsViewTest::titlesReadOnTheirCards()
         card = SystemColors::controlBackground();
         title = SystemColors::label();
     }
-    for (const QString &row : { QStringLiteral("themeRow-theme.dark"), QStringLiteral("languageRow-en") }) {
+    for (const QString &row : {QStringLiteral("themeRow-theme.dark"), QStringLiteral("languageRow-en")}) {
         const QQuickItem *rowItem = find(m_scene->root(), row);
         QVERIFY(rowItem);
         QCOMPARE(rowItem->property("color").value<QColor>().rgb(), card.rgb());
@@ -458,7 +452,7 @@ void SettingsViewTest::textsShowAsWritten()
     QObject *lightItem
         = find(find(m_scene->root(), QStringLiteral("themeRow-theme.light")), QStringLiteral("title"));
     QVERIFY(titleItem && lightItem);
-    for (QObject *item : { static_cast<QObject *>(titleItem), lightItem }) {
+    for (QObject *item : {static_cast<QObject *>(titleItem), lightItem}) {
         const QString text = item->property("text").toString();
         QVERIFY2(text == title || text == light, qPrintable(text));
         const qreal written = QFontMetricsF(item->property("font").value<QFont>()).horizontalAdvance(text);

@@ -30,7 +30,8 @@ class BluezPlatform : public SimPlatform
 public:
     explicit BluezPlatform(const QDBusConnection &bus)
     {
-        m_hid = std::make_unique<ProcHid>(qEnvironmentVariable("TARNELLO_TEST_DATA") + u"/hid/devices"_s, u"/nonexistent"_s);
+        m_hid = std::make_unique<ProcHid>(
+            qEnvironmentVariable("TARNELLO_TEST_DATA") + u"/hid/devices"_s, u"/nonexistent"_s);
         m_bluetooth = std::make_unique<BluezBluetooth>(bus, *m_mainQueue);
     }
 };
@@ -58,11 +59,11 @@ class BluezBluetoothTest : public QObject
     bool setConnected(bool connected)
     {
         return call(kHeadsetPath, kMock, u"UpdateProperties"_s,
-                    {u"org.bluez.Device1"_s, QVariantMap{{u"Connected"_s, connected}}});
+            {u"org.bluez.Device1"_s, QVariantMap{{u"Connected"_s, connected}}});
     }
 
     // Lets D-Bus traffic in, then settles the simulated queue and the scan worker, until `done`.
-    template<class Done>
+    template <class Done>
     bool pump(SimPlatform &sim, Done done)
     {
         QElapsedTimer waited;
@@ -80,7 +81,8 @@ private slots:
     void initTestCase()
     {
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s});
+        m_daemon.start(
+            u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s});
         QVERIFY2(m_daemon.waitForStarted(5000), qPrintable(m_daemon.errorString()));
         while (!m_daemon.canReadLine())
             QVERIFY2(m_daemon.waitForReadyRead(10000), "dbus-daemon printed no address");
@@ -103,11 +105,14 @@ private slots:
             QTest::qWait(20);
         }
         QVERIFY(call(u"/"_s, u"org.bluez.Mock"_s, u"AddAdapter"_s, {u"hci0"_s, u"host"_s}));
-        QVERIFY(call(u"/"_s, u"org.bluez.Mock"_s, u"AddDevice"_s, {u"hci0"_s, kHeadsetAddress, u"Headset"_s}));
+        QVERIFY(
+            call(u"/"_s, u"org.bluez.Mock"_s, u"AddDevice"_s, {u"hci0"_s, kHeadsetAddress, u"Headset"_s}));
         QVERIFY(call(u"/"_s, u"org.bluez.Mock"_s, u"PairDevice"_s, {u"hci0"_s, kHeadsetAddress, 0x240404}));
         // Paired and known, never connected: not listed.
-        QVERIFY(call(u"/"_s, u"org.bluez.Mock"_s, u"AddDevice"_s, {u"hci0"_s, u"22:33:44:55:66:77"_s, u"Speaker"_s}));
-        QVERIFY(call(u"/"_s, u"org.bluez.Mock"_s, u"PairDevice"_s, {u"hci0"_s, u"22:33:44:55:66:77"_s, 0x240414}));
+        QVERIFY(call(
+            u"/"_s, u"org.bluez.Mock"_s, u"AddDevice"_s, {u"hci0"_s, u"22:33:44:55:66:77"_s, u"Speaker"_s}));
+        QVERIFY(call(
+            u"/"_s, u"org.bluez.Mock"_s, u"PairDevice"_s, {u"hci0"_s, u"22:33:44:55:66:77"_s, 0x240414}));
         QVERIFY(setConnected(true));
     }
 
@@ -136,27 +141,29 @@ private slots:
         HIDDeviceManager &manager = HIDDeviceManager::shared();
         QVERIFY(pump(sim, [&] { return connected.count() >= 2; }));
         const QList<KeyboardDeviceEntry> expected{{u"Travel Keys"_s, u"hid_aa:bb:cc:dd:ee:01"_s, true},
-                                                  {u"Headset"_s, u"bt_11:22:33:44:55:66"_s, true}};
+            {u"Headset"_s, u"bt_11:22:33:44:55:66"_s, true}};
         QCOMPARE(manager.getConnectedDevices(), expected);
-        QCOMPARE(connected.payloads(), (QList<QVariantMap>{{{u"name"_s, u"Travel Keys"_s}, {u"id"_s, expected[0].id}},
-                                                           {{u"name"_s, u"Headset"_s}, {u"id"_s, expected[1].id}}}));
+        QCOMPARE(connected.payloads(),
+            (QList<QVariantMap>{{{u"name"_s, u"Travel Keys"_s}, {u"id"_s, expected[0].id}},
+                {{u"name"_s, u"Headset"_s}, {u"id"_s, expected[1].id}}}));
         QCOMPARE(state.payloads(), (QList<QVariantMap>{{{u"state"_s, 5}}})); // one initial state
         QVERIFY(sim.simConsole().lines().contains(u"找到已配对的蓝牙设备: 2个"_s));
 
         // The headset goes: BlueZ's notice leads to a scan that announces it.
         QVERIFY(setConnected(false));
         QVERIFY(pump(sim, [&] { return disconnected.count() >= 1; }));
-        QCOMPARE(disconnected.payloads(), (QList<QVariantMap>{{{u"name"_s, u"Headset"_s}, {u"id"_s, expected[1].id}}}));
+        QCOMPARE(disconnected.payloads(),
+            (QList<QVariantMap>{{{u"name"_s, u"Headset"_s}, {u"id"_s, expected[1].id}}}));
         QVERIFY(sim.simConsole().lines().contains(u"检测到蓝牙设备断开"_s));
 
         // The adapter powered off, then on again.
         QVERIFY(call(u"/org/bluez/hci0"_s, kMock, u"UpdateProperties"_s,
-                     {u"org.bluez.Adapter1"_s, QVariantMap{{u"Powered"_s, false}}}));
+            {u"org.bluez.Adapter1"_s, QVariantMap{{u"Powered"_s, false}}}));
         QVERIFY(pump(sim, [&] { return state.count() >= 2; }));
         QCOMPARE(state.payloads().last(), (QVariantMap{{u"state"_s, 4}}));
         QVERIFY(!manager.isBluetoothPoweredOn());
         QVERIFY(call(u"/org/bluez/hci0"_s, kMock, u"UpdateProperties"_s,
-                     {u"org.bluez.Adapter1"_s, QVariantMap{{u"Powered"_s, true}}}));
+            {u"org.bluez.Adapter1"_s, QVariantMap{{u"Powered"_s, true}}}));
         QVERIFY(setConnected(true));
         QVERIFY(pump(sim, [&] { return connected.count() >= 3; }));
         QCOMPARE(connected.payloads().last().value(u"id"_s), QVariant(expected[1].id));

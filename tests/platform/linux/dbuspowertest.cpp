@@ -75,7 +75,7 @@ Power::Completion into(std::shared_ptr<Outcome> outcome)
 {
     return [outcome](bool ok, const QString &detail) {
         QVERIFY2(!outcome->done, "completion called twice");
-        *outcome = { true, ok, detail };
+        *outcome = {true, ok, detail};
     };
 }
 
@@ -92,7 +92,7 @@ public slots:
     void onMethodCalled(const QDBusMessage &message)
     {
         const QVariantList args = qdbus_cast<QVariantList>(message.arguments().value(1));
-        m_calls.append({ message.path(), message.arguments().value(0).toString(), args });
+        m_calls.append({message.path(), message.arguments().value(0).toString(), args});
     }
 
 private:
@@ -105,7 +105,7 @@ private:
 
     QProcess m_daemon;
     QString m_address;
-    QDBusConnection m_bus{ QString() };
+    QDBusConnection m_bus{QString()};
     std::vector<std::unique_ptr<QProcess>> m_mocks;
     QList<Call> m_calls;
     SimPlatform *m_sim = nullptr;
@@ -120,7 +120,7 @@ private:
         mock->setStandardOutputFile(QProcess::nullDevice());
         mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Debian's own interpreter: the python3 first on PATH may lack the dbus module.
-        mock->start(u"/usr/bin/python3"_s, QStringList{ u"-m"_s, u"dbusmock"_s } + arguments);
+        mock->start(u"/usr/bin/python3"_s, QStringList{u"-m"_s, u"dbusmock"_s} + arguments);
         if (!mock->waitForStarted(5000))
             return false;
         m_mocks.push_back(std::move(mock));
@@ -134,12 +134,12 @@ private:
         return true;
     }
 
-    bool startLogind() { return startMock({ u"--template"_s, u"logind"_s }, kLogin1); }
+    bool startLogind() { return startMock({u"--template"_s, u"logind"_s}, kLogin1); }
 
     bool startUDisks()
     {
-        return startMock({ u"--system"_s, u"--is-object-manager"_s, kUDisks, u"/org/freedesktop/UDisks2"_s,
-                             u"org.freedesktop.DBus.ObjectManager"_s },
+        return startMock({u"--system"_s, u"--is-object-manager"_s, kUDisks, u"/org/freedesktop/UDisks2"_s,
+                             u"org.freedesktop.DBus.ObjectManager"_s},
             kUDisks);
     }
 
@@ -155,13 +155,12 @@ private:
 
     bool setMethod(const QString &service, const QString &path, const QString &interface, const MockMethod &m)
     {
-        return mock(service, path, u"AddMethod"_s, { interface, m.name, m.in, m.out, m.code });
+        return mock(service, path, u"AddMethod"_s, {interface, m.name, m.in, m.out, m.code});
     }
 
     bool addSession(const QString &id)
     {
-        return mock(
-            kLogin1, kLogin1Path, u"AddSession"_s, { id, u"seat0"_s, quint32(1000), u"user"_s, true });
+        return mock(kLogin1, kLogin1Path, u"AddSession"_s, {id, u"seat0"_s, quint32(1000), u"user"_s, true});
     }
 
     bool addDrive(const QString &name, Drive kind)
@@ -169,15 +168,15 @@ private:
         const bool usb = kind == Drive::usbStick || kind == Drive::usbHardDisk;
         const bool slot = kind == Drive::emptyCardReader || kind == Drive::cardWithMedia;
         const QVariantMap properties{
-            { u"Removable"_s, usb || slot },
-            { u"MediaRemovable"_s, kind == Drive::usbStick || slot },
-            { u"Ejectable"_s, kind == Drive::usbStick || slot },
-            { u"MediaAvailable"_s, kind != Drive::emptyCardReader },
+            {u"Removable"_s, usb || slot},
+            {u"MediaRemovable"_s, kind == Drive::usbStick || slot},
+            {u"Ejectable"_s, kind == Drive::usbStick || slot},
+            {u"MediaAvailable"_s, kind != Drive::emptyCardReader},
         };
-        const QList<MockMethod> methods{ { u"Eject"_s, u"a{sv}"_s, QString(), QString() } };
+        const QList<MockMethod> methods{{u"Eject"_s, u"a{sv}"_s, QString(), QString()}};
         return mock(kUDisks, u"/org/freedesktop/UDisks2"_s, u"AddObject"_s,
-            { QString(kDrives + name), u"org.freedesktop.UDisks2.Drive"_s, properties,
-                QVariant::fromValue(methods) });
+            {QString(kDrives + name), u"org.freedesktop.UDisks2.Drive"_s, properties,
+                QVariant::fromValue(methods)});
     }
 
     // A block device of the drive; with a filesystem when `mountPoints` is given (empty when
@@ -186,12 +185,12 @@ private:
     {
         const QString path = kBlocks + name;
         const QVariantMap properties{
-            { u"Drive"_s, QVariant::fromValue(QDBusObjectPath(kDrives + drive)) },
-            { u"Device"_s, QByteArray("/dev/" + name.toLatin1() + '\0') },
+            {u"Drive"_s, QVariant::fromValue(QDBusObjectPath(kDrives + drive))},
+            {u"Device"_s, QByteArray("/dev/" + name.toLatin1() + '\0')},
         };
         if (!mock(kUDisks, u"/org/freedesktop/UDisks2"_s, u"AddObject"_s,
-                { path, u"org.freedesktop.UDisks2.Block"_s, properties,
-                    QVariant::fromValue(QList<MockMethod>()) }))
+                {path, u"org.freedesktop.UDisks2.Block"_s, properties,
+                    QVariant::fromValue(QList<MockMethod>())}))
             return false;
         if (!mountPoints)
             return true;
@@ -199,8 +198,8 @@ private:
         for (const QByteArray &point : *mountPoints)
             points.append(point + '\0');
         return mock(kUDisks, path, u"AddProperties"_s,
-                   { kFilesystem, QVariantMap{ { u"MountPoints"_s, QVariant::fromValue(points) } } })
-            && setMethod(kUDisks, path, kFilesystem, { u"Unmount"_s, u"a{sv}"_s, QString(), QString() });
+                   {kFilesystem, QVariantMap{{u"MountPoints"_s, QVariant::fromValue(points)}}})
+            && setMethod(kUDisks, path, kFilesystem, {u"Unmount"_s, u"a{sv}"_s, QString(), QString()});
     }
 
     // "Method path" of the recorded calls of the given methods, in the order they were made.
@@ -248,7 +247,7 @@ private slots:
         qDBusRegisterMetaType<QByteArrayList>();
         m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_daemon.start(
-            u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s });
+            u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s});
         QVERIFY2(m_daemon.waitForStarted(5000), qPrintable(m_daemon.errorString()));
         while (!m_daemon.canReadLine())
             QVERIFY2(m_daemon.waitForReadyRead(10000), "dbus-daemon printed no address");
@@ -341,7 +340,7 @@ private slots:
             QVERIFY(startLogind());
         if (!suspendCode.isEmpty())
             QVERIFY(
-                setMethod(kLogin1, kLogin1Path, kManager, { u"Suspend"_s, u"b"_s, QString(), suspendCode }));
+                setMethod(kLogin1, kLogin1Path, kManager, {u"Suspend"_s, u"b"_s, QString(), suspendCode}));
         DBusPower power(bus == Bus::disconnected
                 ? QDBusConnection::connectToBus(u"unix:path=/nonexistent/bus"_s, u"nobus"_s)
                 : m_bus,
@@ -355,8 +354,8 @@ private slots:
         if (!ok)
             QVERIFY(!outcome->detail.isEmpty());
         if (bus == Bus::withService) {
-            QCOMPARE(calls({ u"Suspend"_s }), QStringList{ u"Suspend "_s + kLogin1Path });
-            QCOMPARE(callOf(u"Suspend"_s).args, QVariantList{ false }); // never an interactive prompt
+            QCOMPARE(calls({u"Suspend"_s}), QStringList{u"Suspend "_s + kLogin1Path});
+            QCOMPARE(callOf(u"Suspend"_s).args, QVariantList{false}); // never an interactive prompt
         }
         const QStringList lines = m_sim->simConsole().lines();
         if (consoleHas.isEmpty())
@@ -370,7 +369,7 @@ private slots:
     {
         QVERIFY(startLogind());
         QVERIFY(setMethod(kLogin1, kLogin1Path, kManager,
-            { u"Suspend"_s, u"b"_s, QString(), u"import time\ntime.sleep(1)"_s }));
+            {u"Suspend"_s, u"b"_s, QString(), u"import time\ntime.sleep(1)"_s}));
         DBusPower power(m_bus, noLaunch());
         bool timerRan = false;
         QTimer::singleShot(100, [&] { timerRan = true; });
@@ -396,14 +395,14 @@ private slots:
         QFETCH(bool, starts);
         QStringList launched;
         DBusPower power(m_bus, [&](const QString &program, const QStringList &arguments, QString *error) {
-            launched = QStringList{ program } + arguments;
+            launched = QStringList{program} + arguments;
             *error = u"No such file or directory"_s;
             return starts;
         });
         auto outcome = std::make_shared<Outcome>();
         power.runScript(Power::kSleepScript, into(outcome));
         QVERIFY(outcome->done);
-        QCOMPARE(launched, (QStringList{ u"systemctl"_s, u"suspend"_s }));
+        QCOMPARE(launched, (QStringList{u"systemctl"_s, u"suspend"_s}));
         QCOMPARE(outcome->ok, starts);
         QCOMPARE(outcome->detail, starts ? QString() : u"No such file or directory"_s);
     }
@@ -415,7 +414,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString odd = dir.filePath(u"a b; touch c"_s);
         QString error;
-        QVERIFY(DBusPower::startDetached(u"touch"_s, { odd }, &error));
+        QVERIFY(DBusPower::startDetached(u"touch"_s, {odd}, &error));
         QTRY_VERIFY(QFile::exists(odd));
         QVERIFY(!QFile::exists(dir.filePath(u"c"_s)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
@@ -433,7 +432,7 @@ private slots:
         QVERIFY(outcome->done);
         QVERIFY(!outcome->ok);
         QCOMPARE(outcome->detail, u"unsupported script"_s);
-        QCOMPARE(calls({ u"GetManagedObjects"_s, u"Unmount"_s, u"Eject"_s }), QStringList());
+        QCOMPARE(calls({u"GetManagedObjects"_s, u"Unmount"_s, u"Eject"_s}), QStringList());
     }
 
     void lockScreen_data()
@@ -471,22 +470,22 @@ private slots:
             QVERIFY(addSession(u"auto"_s));
             if (!byPidCode.isEmpty())
                 QVERIFY(setMethod(
-                    kLogin1, kLogin1Path, kManager, { u"GetSessionByPID"_s, u"u"_s, u"o"_s, byPidCode }));
+                    kLogin1, kLogin1Path, kManager, {u"GetSessionByPID"_s, u"u"_s, u"o"_s, byPidCode}));
             if (!lockCode.isEmpty())
                 QVERIFY(setMethod(kLogin1, kSessionPath + lockedSession, u"org.freedesktop.login1.Session"_s,
-                    { u"Lock"_s, QString(), QString(), lockCode }));
+                    {u"Lock"_s, QString(), QString(), lockCode}));
         }
         DBusPower power(m_bus, noLaunch());
         m_calls.clear();
         power.lockScreen();
 
         if (logind) {
-            QStringList expected{ u"Lock "_s + kSessionPath + lockedSession };
+            QStringList expected{u"Lock "_s + kSessionPath + lockedSession};
             if (!byPidCode.isEmpty())
                 expected.prepend(u"GetSessionByPID "_s + kLogin1Path);
-            QTRY_COMPARE(calls({ u"GetSessionByPID"_s, u"Lock"_s }), expected);
+            QTRY_COMPARE(calls({u"GetSessionByPID"_s, u"Lock"_s}), expected);
             if (!byPidCode.isEmpty())
-                QCOMPARE(callOf(u"GetSessionByPID"_s).args, QVariantList{ quint32(::getpid()) });
+                QCOMPARE(callOf(u"GetSessionByPID"_s).args, QVariantList{quint32(::getpid())});
         }
         if (consoleHas.isEmpty()) {
             QCOMPARE(m_sim->simConsole().lines(), QStringList());
@@ -518,9 +517,9 @@ private slots:
         QFETCH(bool, ejected);
         QVERIFY(startUDisks());
         QVERIFY(addDrive(u"system"_s, Drive::fixedDisk));
-        QVERIFY(addBlock(u"sda1"_s, u"system"_s, QByteArrayList{ "/" }));
+        QVERIFY(addBlock(u"sda1"_s, u"system"_s, QByteArrayList{"/"}));
         QVERIFY(addDrive(u"other"_s, kind));
-        QVERIFY(addBlock(u"sdb1"_s, u"other"_s, QByteArrayList{ "/media/user/DISK" }));
+        QVERIFY(addBlock(u"sdb1"_s, u"other"_s, QByteArrayList{"/media/user/DISK"}));
         DBusPower power(m_bus, noLaunch());
 
         auto outcome = eject(power);
@@ -532,7 +531,7 @@ private slots:
             expected << u"Unmount "_s + kBlocks + u"sdb1"_s;
         if (ejected)
             expected << u"Eject "_s + kDrives + u"other"_s;
-        QCOMPARE(calls({ u"Unmount"_s, u"Eject"_s }), expected);
+        QCOMPARE(calls({u"Unmount"_s, u"Eject"_s}), expected);
     }
 
     void ejectUnmountsEveryFilesystemBeforeEjecting()
@@ -540,21 +539,21 @@ private slots:
         QVERIFY(startUDisks());
         QVERIFY(addDrive(u"stick"_s, Drive::usbStick));
         QVERIFY(addBlock(u"sdb"_s, u"stick"_s, std::nullopt)); // the whole disk: a partition table
-        QVERIFY(addBlock(u"sdb1"_s, u"stick"_s, QByteArrayList{ "/media/user/ONE" }));
-        QVERIFY(addBlock(u"sdb2"_s, u"stick"_s, QByteArrayList{ "/media/user/TWO", "/mnt/two" }));
+        QVERIFY(addBlock(u"sdb1"_s, u"stick"_s, QByteArrayList{"/media/user/ONE"}));
+        QVERIFY(addBlock(u"sdb2"_s, u"stick"_s, QByteArrayList{"/media/user/TWO", "/mnt/two"}));
         QVERIFY(addBlock(u"sdb3"_s, u"stick"_s, QByteArrayList{})); // not mounted
         QVERIFY(addDrive(u"card"_s, Drive::cardWithMedia));
         QVERIFY(addBlock(u"mmcblk0p1"_s, u"card"_s, QByteArrayList{}));
         QVERIFY(addDrive(u"system"_s, Drive::fixedDisk));
-        QVERIFY(addBlock(u"sda1"_s, u"system"_s, QByteArrayList{ "/" }));
+        QVERIFY(addBlock(u"sda1"_s, u"system"_s, QByteArrayList{"/"}));
         DBusPower power(m_bus, noLaunch());
 
         auto outcome = eject(power);
         QTRY_VERIFY(outcome->done);
         QVERIFY2(outcome->ok, qPrintable(outcome->detail));
-        QCOMPARE(calls({ u"Unmount"_s, u"Eject"_s }),
-            (QStringList{ u"Eject "_s + kDrives + u"card"_s, u"Unmount "_s + kBlocks + u"sdb1"_s,
-                u"Unmount "_s + kBlocks + u"sdb2"_s, u"Eject "_s + kDrives + u"stick"_s }));
+        QCOMPARE(calls({u"Unmount"_s, u"Eject"_s}),
+            (QStringList{u"Eject "_s + kDrives + u"card"_s, u"Unmount "_s + kBlocks + u"sdb1"_s,
+                u"Unmount "_s + kBlocks + u"sdb2"_s, u"Eject "_s + kDrives + u"stick"_s}));
         for (const Call &call : std::as_const(m_calls))
             if (call.method == u"Unmount"_s || call.method == u"Eject"_s)
                 QCOMPARE(qdbus_cast<QVariantMap>(call.args.value(0)), QVariantMap()); // no options
@@ -564,13 +563,13 @@ private slots:
     {
         QVERIFY(startUDisks());
         QVERIFY(addDrive(u"system"_s, Drive::fixedDisk));
-        QVERIFY(addBlock(u"sda1"_s, u"system"_s, QByteArrayList{ "/" }));
+        QVERIFY(addBlock(u"sda1"_s, u"system"_s, QByteArrayList{"/"}));
         DBusPower power(m_bus, noLaunch());
         auto outcome = eject(power);
         QTRY_VERIFY(outcome->done);
         QVERIFY(outcome->ok);
         QCOMPARE(outcome->detail, QString());
-        QCOMPARE(calls({ u"Unmount"_s, u"Eject"_s }), QStringList());
+        QCOMPARE(calls({u"Unmount"_s, u"Eject"_s}), QStringList());
     }
 
     // A failure on one drive leaves that drive in place, is reported, and does not stop the
@@ -584,14 +583,14 @@ private slots:
         QTest::addColumn<QStringList>("detailHas");
         QTest::newRow("busy filesystem")
             << kBlocks + u"sdb1"_s << kFilesystem << u"Unmount"_s
-            << QStringList{ u"Unmount "_s + kBlocks + u"sdb1"_s, u"Unmount "_s + kBlocks + u"sdb2"_s,
-                   u"Eject "_s + kDrives + u"second"_s }
-            << QStringList{ u"/dev/sdb1"_s, u"target is busy"_s, u"DeviceBusy"_s };
+            << QStringList{u"Unmount "_s + kBlocks + u"sdb1"_s, u"Unmount "_s + kBlocks + u"sdb2"_s,
+                   u"Eject "_s + kDrives + u"second"_s}
+            << QStringList{u"/dev/sdb1"_s, u"target is busy"_s, u"DeviceBusy"_s};
         QTest::newRow("eject refused")
             << kDrives + u"first"_s << u"org.freedesktop.UDisks2.Drive"_s << u"Eject"_s
-            << QStringList{ u"Unmount "_s + kBlocks + u"sdb1"_s, u"Eject "_s + kDrives + u"first"_s,
-                   u"Unmount "_s + kBlocks + u"sdb2"_s, u"Eject "_s + kDrives + u"second"_s }
-            << QStringList{ u"first"_s, u"target is busy"_s };
+            << QStringList{u"Unmount "_s + kBlocks + u"sdb1"_s, u"Eject "_s + kDrives + u"first"_s,
+                   u"Unmount "_s + kBlocks + u"sdb2"_s, u"Eject "_s + kDrives + u"second"_s}
+            << QStringList{u"first"_s, u"target is busy"_s};
     }
 
     void ejectReportsFailures()
@@ -603,12 +602,12 @@ private slots:
         QFETCH(QStringList, detailHas);
         QVERIFY(startUDisks());
         QVERIFY(addDrive(u"first"_s, Drive::usbStick));
-        QVERIFY(addBlock(u"sdb1"_s, u"first"_s, QByteArrayList{ "/media/user/FIRST" }));
+        QVERIFY(addBlock(u"sdb1"_s, u"first"_s, QByteArrayList{"/media/user/FIRST"}));
         QVERIFY(addDrive(u"second"_s, Drive::usbStick));
-        QVERIFY(addBlock(u"sdb2"_s, u"second"_s, QByteArrayList{ "/media/user/SECOND" }));
+        QVERIFY(addBlock(u"sdb2"_s, u"second"_s, QByteArrayList{"/media/user/SECOND"}));
         QVERIFY(setMethod(kUDisks, failingPath, interface,
-            { method, u"a{sv}"_s, QString(),
-                raising(u"org.freedesktop.UDisks2.Error.DeviceBusy"_s, u"Error: target is busy"_s) }));
+            {method, u"a{sv}"_s, QString(),
+                raising(u"org.freedesktop.UDisks2.Error.DeviceBusy"_s, u"Error: target is busy"_s)}));
         DBusPower power(m_bus, noLaunch());
 
         auto outcome = eject(power);
@@ -616,7 +615,7 @@ private slots:
         QVERIFY(!outcome->ok);
         for (const QString &part : detailHas)
             QVERIFY2(outcome->detail.contains(part), qPrintable(outcome->detail));
-        QCOMPARE(calls({ u"Unmount"_s, u"Eject"_s }), expectedCalls);
+        QCOMPARE(calls({u"Unmount"_s, u"Eject"_s}), expectedCalls);
     }
 
     void ejectWithoutUDisks()
@@ -635,12 +634,12 @@ private slots:
     {
         QVERIFY(startLogind());
         QVERIFY(setMethod(kLogin1, kLogin1Path, kManager,
-            { u"Suspend"_s, u"b"_s, QString(), u"import time\ntime.sleep(0.3)"_s }));
+            {u"Suspend"_s, u"b"_s, QString(), u"import time\ntime.sleep(0.3)"_s}));
         auto outcome = std::make_shared<Outcome>();
         auto power = std::make_unique<DBusPower>(m_bus, noLaunch());
         power->sleep(into(outcome));
         power.reset();
-        QTRY_COMPARE(calls({ u"Suspend"_s }).size(), 1);
+        QTRY_COMPARE(calls({u"Suspend"_s}).size(), 1);
         QTest::qWait(500);
         QVERIFY(!outcome->done);
     }

@@ -12,10 +12,10 @@ inline QVariantMap make(qint64 counter)
 {
     const QByteArray number = QByteArray::number(counter) + ';';
     return {
-        { QStringLiteral("counter"), QVariant(counter) },
+        {QStringLiteral("counter"), QVariant(counter)},
         // About a megabyte, so that a kill lands inside a write often.
-        { QStringLiteral("payload"), QVariant(number.repeated((1 << 20) / number.size())) },
-        { QStringLiteral("text"), QVariant(QStringLiteral("版本 ") + QString::number(counter)) },
+        {QStringLiteral("payload"), QVariant(number.repeated((1 << 20) / number.size()))},
+        {QStringLiteral("text"), QVariant(QStringLiteral("版本 ") + QString::number(counter))},
     };
 }
 

@@ -122,7 +122,7 @@ private:
 
     QString m_root;
     SimConsole m_console;
-    Resources m_resources{ QString() };
+    Resources m_resources{QString()};
 };
 
 void GioWorkspaceTest::initTestCase()
@@ -132,10 +132,10 @@ void GioWorkspaceTest::initTestCase()
     QCOMPARE(glibLoop, !qEnvironmentVariableIsSet("QT_NO_GLIB"));
 
     // Everything GIO reads is here before its first call, since it caches the desktop folders.
-    for (const char *folder : { "run", "data-home/applications", "data-dirs/mime", "config", "config-dirs" })
+    for (const char *folder : {"run", "data-home/applications", "data-dirs/mime", "config", "config-dirs"})
         QVERIFY(QDir().mkpath(m_root + u'/' + QLatin1String(folder)));
     QVERIFY(installFixture(QStringLiteral("record-args.sh"), inDir(QStringLiteral("record-args")), true));
-    for (const char *entry : { "tarnello-test-browser.desktop", "tarnello-test-viewer.desktop" })
+    for (const char *entry : {"tarnello-test-browser.desktop", "tarnello-test-viewer.desktop"})
         QVERIFY(installFixture(QLatin1String(entry),
             m_root + QStringLiteral("/data-home/applications/") + QLatin1String(entry)));
     QVERIFY(
@@ -163,25 +163,25 @@ void GioWorkspaceTest::launchesDesktopEntryThroughGio_data()
 
     const QByteArray exec = "Exec=@DIR@/record-args @DIR@/entry.args ";
     QTest::newRow("plain") << "writer.desktop" << exec + "one \"two words\"\n"
-                           << false << QStringList{ QStringLiteral("one"), QStringLiteral("two words") };
+                           << false << QStringList{QStringLiteral("one"), QStringLiteral("two words")};
     // A shell would run the substitutions and split at ; | & ; GIO must hand each word over.
     QTest::newRow("shell syntax") << "writer.desktop"
                                   << exec + "a$(touch @DIR@/marker-b) ;b |c `touch @DIR@/marker-c` &d\n"
                                   << false
-                                  << QStringList{ QStringLiteral("a$(touch"),
+                                  << QStringList{QStringLiteral("a$(touch"),
                                          dir() + QStringLiteral("/marker-b)"), QStringLiteral(";b"),
                                          QStringLiteral("|c"), QStringLiteral("`touch"),
-                                         dir() + QStringLiteral("/marker-c`"), QStringLiteral("&d") };
+                                         dir() + QStringLiteral("/marker-c`"), QStringLiteral("&d")};
     // No files or URIs are passed, so file and URI field codes vanish.
     QTest::newRow("field codes") << "writer.desktop" << exec + "before %f %F %u %U after\n"
-                                 << false << QStringList{ QStringLiteral("before"), QStringLiteral("after") };
+                                 << false << QStringList{QStringLiteral("before"), QStringLiteral("after")};
     QTest::newRow("hidden from menus") << "writer.desktop" << exec + "x\nHidden=true\nNoDisplay=true\n"
-                                       << false << QStringList{ QStringLiteral("x") };
+                                       << false << QStringList{QStringLiteral("x")};
     // An entry with the execute bit is still an entry: run as a program it would record nothing.
     QTest::newRow("executable entry") << "writer.desktop" << exec + "x\n"
-                                      << true << QStringList{ QStringLiteral("x") };
+                                      << true << QStringList{QStringLiteral("x")};
     QTest::newRow("odd file name") << "odd name $(x);|&.desktop" << exec + "x\n"
-                                   << false << QStringList{ QStringLiteral("x") };
+                                   << false << QStringList{QStringLiteral("x")};
 }
 
 void GioWorkspaceTest::launchesDesktopEntryThroughGio()
@@ -362,7 +362,7 @@ void GioWorkspaceTest::opensUrlWithDefaultHandler()
     QVERIFY2(outcome.ok, qPrintable(outcome.detail));
     QVERIFY(outcome.onMainThread);
     QTRY_VERIFY(QFile::exists(inDir(QStringLiteral("url.args"))));
-    QCOMPARE(recordedArguments(inDir(QStringLiteral("url.args"))), QStringList{ url });
+    QCOMPARE(recordedArguments(inDir(QStringLiteral("url.args"))), QStringList{url});
     QVERIFY(!QFile::exists(inDir(QStringLiteral("marker-b"))));
 }
 
@@ -409,11 +409,11 @@ void GioWorkspaceTest::opensHelpPage_data()
     const QString source = QStringLiteral("@DIR@/packaging/input-permission.html");
     const QString unviewable = QStringLiteral("@DIR@/packaging/input-permission.txt");
     QTest::newRow("installed page first")
-        << QStringList{ installed, source } << source << installed << QString();
-    QTest::newRow("source tree") << QStringList{ source } << source << source << QString();
+        << QStringList{installed, source} << source << installed << QString();
+    QTest::newRow("source tree") << QStringList{source} << source << source << QString();
     QTest::newRow("missing") << QStringList() << source << QString()
                              << QStringLiteral("Workspace - 找不到输入权限帮助页面: ");
-    QTest::newRow("no viewer for it") << QStringList{ unviewable } << unviewable << QString()
+    QTest::newRow("no viewer for it") << QStringList{unviewable} << unviewable << QString()
                                       << QStringLiteral("Workspace - 无法打开输入权限帮助页面: ");
 }
 
@@ -438,7 +438,7 @@ void GioWorkspaceTest::opensHelpPage()
     if (!opened.isEmpty()) {
         QTRY_VERIFY(QFile::exists(inDir(QStringLiteral("page.args"))));
         // GIO hands a viewer the local path of a file: URI, even for %u.
-        QCOMPARE(recordedArguments(inDir(QStringLiteral("page.args"))), QStringList{ opened });
+        QCOMPARE(recordedArguments(inDir(QStringLiteral("page.args"))), QStringList{opened});
         QTest::qWait(100);
         QCOMPARE(m_console.lines(), QStringList());
     } else {

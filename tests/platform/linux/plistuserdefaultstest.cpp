@@ -71,14 +71,13 @@ bool identical(const QVariant &a, const QVariant &b)
         const QVariantMap x = a.toMap(), y = b.toMap();
         return x.keys() == y.keys() && std::equal(x.cbegin(), x.cend(), y.cbegin(), identical);
     }
-    default:
-        return a == b;
+    default: return a == b;
     }
 }
 
 QStringList temporaries(const QString &folder)
 {
-    return QDir(folder).entryList({ QStringLiteral("*.tmp-*") }, QDir::Files);
+    return QDir(folder).entryList({QStringLiteral("*.tmp-*")}, QDir::Files);
 }
 
 QString describe(const QVariant &v)
@@ -93,8 +92,8 @@ QVariant nestedValue(const QByteArray &kind, int depth)
 {
     QVariant value(true);
     for (int i = 0; i < depth; ++i)
-        value = kind == "array" ? QVariant(QVariantList{ value })
-                                : QVariant(QVariantMap{ { QStringLiteral("k"), value } });
+        value = kind == "array" ? QVariant(QVariantList{value})
+                                : QVariant(QVariantMap{{QStringLiteral("k"), value}});
     return value;
 }
 
@@ -153,15 +152,15 @@ private slots:
         QTest::newRow("local date becomes UTC")
             << QVariant(QDateTime(QDate(2023, 6, 1), QTime(8, 0, 0, 5), Qt::OffsetFromUTC, 3600));
         QTest::newRow("string list becomes array")
-            << QVariant(QStringList{ QStringLiteral("a"), QStringLiteral("中") });
+            << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("中")});
         QTest::newRow("empty array") << QVariant(QVariantList());
         QTest::newRow("empty dictionary") << QVariant(QVariantMap());
         QTest::newRow("nested") << QVariant(QVariantMap{
-            { QStringLiteral("list"),
-                QVariantList{ qint64(1), QStringLiteral("x"),
+            {QStringLiteral("list"),
+                QVariantList{qint64(1), QStringLiteral("x"),
                     QVariantList{
-                        true, QVariantMap{ { QStringLiteral("deep"), utc(2030, 1, 1, 0, 0, 0, 500) } } } } },
-            { QStringLiteral("键 <&>"), QVariantMap{ { QString(), QByteArray("\x01", 1) } } },
+                        true, QVariantMap{{QStringLiteral("deep"), utc(2030, 1, 1, 0, 0, 0, 500)}}}}},
+            {QStringLiteral("键 <&>"), QVariantMap{{QString(), QByteArray("\x01", 1)}}},
         });
     }
 
@@ -218,7 +217,7 @@ private slots:
         store.setBool(QStringLiteral("theme"), true);
         QCOMPARE(store.boolean(QStringLiteral("theme")), true);
         store.setInteger(QStringLiteral("range"), 7);
-        QCOMPARE(store.keys(), (QStringList{ QStringLiteral("range"), QStringLiteral("theme") }));
+        QCOMPARE(store.keys(), (QStringList{QStringLiteral("range"), QStringLiteral("theme")}));
         store.removeObject(QStringLiteral("theme"));
         QVERIFY(!store.contains(QStringLiteral("theme")));
         QCOMPARE(store.integer(QStringLiteral("range")), qint64(7));
@@ -230,13 +229,13 @@ private slots:
         QTest::addColumn<QVariant>("value");
         const QString key = QStringLiteral("k");
         QTest::newRow("no property-list kind") << key << QVariant(QPoint(1, 2));
-        QTest::newRow("nested non-plist value") << key << QVariant(QVariantList{ 1, QVariant(QPoint()) });
+        QTest::newRow("nested non-plist value") << key << QVariant(QVariantList{1, QVariant(QPoint())});
         QTest::newRow("unsigned beyond int64") << key << QVariant(std::numeric_limits<quint64>::max());
         QTest::newRow("invalid date") << key << QVariant(QDateTime());
         QTest::newRow("year 10000") << key << QVariant(utc(10000, 1, 1));
         QTest::newRow("U+0000 in a string") << key << QVariant(QStringLiteral("a") + QChar(u'\0'));
         QTest::newRow("U+0000 in a nested key")
-            << key << QVariant(QVariantMap{ { QString(QChar(u'\0')), true } });
+            << key << QVariant(QVariantMap{{QString(QChar(u'\0')), true}});
         QTest::newRow("U+0000 in the key") << QString(QChar(u'\0')) << QVariant(true);
         QTest::newRow("lone surrogate") << key << QVariant(QString(QChar(0xd800)));
     }
@@ -268,7 +267,7 @@ private slots:
         QTest::newRow("date text in a string")
             << QStringLiteral("quoted") << QVariant(QStringLiteral("<date>1999-01-01T00:00:00Z</date>"));
         QTest::newRow("keyed-archive reference")
-            << QStringLiteral("uid") << QVariant(QVariantMap{ { QStringLiteral("CF$UID"), qint64(7) } });
+            << QStringLiteral("uid") << QVariant(QVariantMap{{QStringLiteral("CF$UID"), qint64(7)}});
         QTest::newRow("negative integer") << QStringLiteral("negative") << QVariant(qint64(-42));
     }
 
@@ -326,7 +325,7 @@ private slots:
                 store.setString(QStringLiteral("after"), QStringLiteral("start %1").arg(start));
             }
             QCOMPARE(PlistCodec::fromXml(readAll(m_path)),
-                (QVariantMap{ { QStringLiteral("after"), QStringLiteral("start %1").arg(start) } }));
+                (QVariantMap{{QStringLiteral("after"), QStringLiteral("start %1").arg(start)}}));
             for (const QString &aside : std::as_const(asides))
                 QCOMPARE(readAll(aside), original);
         }
@@ -338,7 +337,7 @@ private slots:
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<int>("depth");
         QTest::addColumn<bool>("accepted");
-        for (const char *kind : { "array", "dict" }) {
+        for (const char *kind : {"array", "dict"}) {
             QTest::addRow("%s at the limit", kind) << QByteArray(kind) << UserDefaults::kMaxDepth << true;
             QTest::addRow("%s beyond the limit", kind)
                 << QByteArray(kind) << UserDefaults::kMaxDepth + 1 << false;
@@ -454,7 +453,7 @@ private slots:
             QCOMPARE(store.writeCount(), 0);
         }
         QCOMPARE(readAll(path), original);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{ QFileInfo(path).fileName() });
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
         QCOMPARE(console.lines().size(), 1);
     }
 
@@ -482,14 +481,14 @@ private slots:
         store.synchronize();
         store.flush();
         QCOMPARE(PlistCodec::fromXml(readAll(path)),
-            (QVariantMap{ { QStringLiteral("first"), qint64(1) }, { QStringLiteral("second"), qint64(2) } }));
+            (QVariantMap{{QStringLiteral("first"), qint64(1)}, {QStringLiteral("second"), qint64(2)}}));
         QCOMPARE(console.lines().size(), 1);
     }
 
     void leftoverTemporariesAreNeverTheStore()
     {
         const QByteArray other
-            = PlistCodec::toXml({ { QStringLiteral("theme"), QStringLiteral("stale") } }).value();
+            = PlistCodec::toXml({{QStringLiteral("theme"), QStringLiteral("stale")}}).value();
         // No process has a pid above the kernel's limit of 2^22.
         const QString dead = m_path + QStringLiteral(".tmp-999999999-a1b2c3");
         const QString live = m_path + QStringLiteral(".tmp-%1-d4e5f6").arg(::getpid());
@@ -510,7 +509,7 @@ private slots:
         int killedMidWrite = 0;
         for (int round = 0; round < 8; ++round) {
             QProcess helper;
-            helper.start(QStringLiteral(DEFAULTS_WRITE_HELPER), { m_path });
+            helper.start(QStringLiteral(DEFAULTS_WRITE_HELPER), {m_path});
             QVERIFY(helper.waitForStarted());
             QVERIFY2(helper.waitForReadyRead(20000), helper.readAllStandardError().constData());
             if (round % 2 == 0) {
@@ -529,7 +528,7 @@ private slots:
             QVERIFY2(values, qPrintable(error));
             const qint64 counter = values->value(key).toMap().value(QStringLiteral("counter")).toLongLong();
             QVERIFY(counter > last);
-            QVERIFY(*values == (QVariantMap{ { key, DefaultsVersion::make(counter) } }));
+            QVERIFY(*values == (QVariantMap{{key, DefaultsVersion::make(counter)}}));
             last = counter;
         }
         QVERIFY2(killedMidWrite > 0, "no kill landed inside a write");
@@ -537,7 +536,7 @@ private slots:
         PlistUserDefaults store(m_path, console);
         QCOMPARE(store.object(key).toMap().value(QStringLiteral("counter")).toLongLong(), last);
         QCOMPARE(console.lines(), QStringList());
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{ QStringLiteral("defaults.plist") });
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("defaults.plist")});
     }
 
     void manyChangesAreCoalesced()
@@ -553,7 +552,7 @@ private slots:
             store.flush();
             QVERIFY2(store.writeCount() < changes / 10, qPrintable(QString::number(store.writeCount())));
             QCOMPARE(PlistCodec::fromXml(readAll(m_path)),
-                (QVariantMap{ { QStringLiteral("big"), big }, { QStringLiteral("n"), qint64(changes) } }));
+                (QVariantMap{{QStringLiteral("big"), big}, {QStringLiteral("n"), qint64(changes)}}));
         }
         QCOMPARE(console.lines(), QStringList());
     }
@@ -571,7 +570,7 @@ private slots:
         QCOMPARE(reopened.data(QStringLiteral("Shortcuts")), QByteArray(300000, 's'));
         QCOMPARE(reopened.boolean(QStringLiteral("hasSelectedLanguage")), true);
         const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-        for (const QString &folder : { QStringLiteral("config"), QStringLiteral("config/tarnello") }) {
+        for (const QString &folder : {QStringLiteral("config"), QStringLiteral("config/tarnello")}) {
             const auto permissions = QFileInfo(m_dir->filePath(folder)).permissions();
             QCOMPARE(permissions & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                 owner);

@@ -21,16 +21,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString fixture()
-{
-    return qEnvironmentVariable("TARNELLO_TEST_DATA") + u"/hid/devices"_s;
-}
+QString fixture() { return qEnvironmentVariable("TARNELLO_TEST_DATA") + u"/hid/devices"_s; }
 
 // The simulated platform with the real HID backend in it.
 class ProcHidPlatform : public SimPlatform
 {
 public:
-    explicit ProcHidPlatform(const QString &inputDir) { m_hid = std::make_unique<ProcHid>(fixture(), inputDir); }
+    explicit ProcHidPlatform(const QString &inputDir)
+    {
+        m_hid = std::make_unique<ProcHid>(fixture(), inputDir);
+    }
 };
 } // namespace
 
@@ -49,8 +49,7 @@ private slots:
         QVERIFY(devices);
         QCOMPARE(devices->size(), 2); // the mouse is no keyboard
         const QVariantMap travel{{u"Product"_s, u"Travel Keys"_s}, {u"Transport"_s, u"Bluetooth"_s},
-                                 {u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}, {u"PrimaryUsagePage"_s, 1},
-                                 {u"PrimaryUsage"_s, 6}};
+            {u"SerialNumber"_s, u"aa:bb:cc:dd:ee:01"_s}, {u"PrimaryUsagePage"_s, 1}, {u"PrimaryUsage"_s, 6}};
         QCOMPARE(devices->at(0).ref, Hid::DeviceRef(6));
         QCOMPARE(devices->at(0).properties, travel);
         // An empty Uniq gives no serial number, so the id is not the bare "hid_".
@@ -82,17 +81,27 @@ private slots:
 
         using namespace InputEventCodec;
         const std::vector<input_event> typed{
-            make(EV_MSC, MSC_SCAN, 0x70004), key(KEY_A, 1), report(),
-            key(KEY_A, 2), report(), // the kernel's repeat: no HID value
-            make(EV_MSC, MSC_SCAN, 0xc00e9), key(KEY_VOLUMEUP, 1), report(), // consumer page
-            make(EV_MSC, MSC_SCAN, 0x700e1), key(KEY_LEFTSHIFT, 1), report(),
-            make(EV_MSC, MSC_SCAN, 0x70004), key(KEY_A, 0), report(),
+            make(EV_MSC, MSC_SCAN, 0x70004),
+            key(KEY_A, 1),
+            report(),
+            key(KEY_A, 2),
+            report(), // the kernel's repeat: no HID value
+            make(EV_MSC, MSC_SCAN, 0xc00e9),
+            key(KEY_VOLUMEUP, 1),
+            report(), // consumer page
+            make(EV_MSC, MSC_SCAN, 0x700e1),
+            key(KEY_LEFTSHIFT, 1),
+            report(),
+            make(EV_MSC, MSC_SCAN, 0x70004),
+            key(KEY_A, 0),
+            report(),
         };
         const QByteArray bytes = encode(typed);
         QCOMPARE(::write(writer, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
         QTRY_COMPARE(states.count(), 3);
         auto state = [](quint32 usage, bool pressed) {
-            return QVariantMap{{u"keyCode"_s, usage}, {u"isPressed"_s, pressed}, {u"deviceId"_s, u"hid_aa:bb:cc:dd:ee:01"_s}};
+            return QVariantMap{{u"keyCode"_s, usage}, {u"isPressed"_s, pressed},
+                {u"deviceId"_s, u"hid_aa:bb:cc:dd:ee:01"_s}};
         };
         QCOMPARE(states.payloads(), (QList<QVariantMap>{state(4, true), state(225, true), state(4, false)}));
 

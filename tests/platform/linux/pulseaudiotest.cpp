@@ -210,7 +210,9 @@ private:
 class EnvironmentVariable
 {
 public:
-    EnvironmentVariable(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name))
+    EnvironmentVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_old(qgetenv(name))
     {
         m_wasSet = qEnvironmentVariableIsSet(name);
         qputenv(name, value);
@@ -287,7 +289,11 @@ pid_t serverProcess()
 class Frozen
 {
 public:
-    explicit Frozen(pid_t pid) : m_pid(pid) { ::kill(m_pid, SIGSTOP); }
+    explicit Frozen(pid_t pid)
+        : m_pid(pid)
+    {
+        ::kill(m_pid, SIGSTOP);
+    }
     ~Frozen() { ::kill(m_pid, SIGCONT); }
     Frozen(const Frozen &) = delete;
     Frozen &operator=(const Frozen &) = delete;
@@ -558,8 +564,8 @@ void PulseAudioTest::eventSound()
     m_server->removeSample(PulseEventSound::kThemeSample);
     m_server->removeSample(PulseEventSound::kOwnSample);
     if (themeCached)
-        QVERIFY(m_server->uploadSample(PulseEventSound::kThemeSample, PulseEventSound::tone(),
-                                       PulseEventSound::toneFormat()));
+        QVERIFY(m_server->uploadSample(
+            PulseEventSound::kThemeSample, PulseEventSound::tone(), PulseEventSound::toneFormat()));
 
     PulseAudio audio;
     Audio::DeviceId device = 0;

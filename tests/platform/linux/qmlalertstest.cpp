@@ -88,7 +88,8 @@ private slots:
             }
             QQuickItem *button = buttons.value(action);
             QVERIFY(button);
-            const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+            const QPoint centre
+                = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
             QTest::mouseClick(window, Qt::LeftButton, {}, centre);
         });
         QCOMPARE(alerts.runModal(permissionAlert()), response);
@@ -104,7 +105,8 @@ private slots:
         QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(5);
         whenShown([&](QQuickWindow *window) {
-            QTimer::singleShot(100, window, [window] { QMetaObject::invokeMethod(window, "answer", Q_ARG(QVariant, 0)); });
+            QTimer::singleShot(
+                100, window, [window] { QMetaObject::invokeMethod(window, "answer", Q_ARG(QVariant, 0)); });
         });
         QCOMPARE(alerts.runModal(permissionAlert()), 1000);
         QVERIFY(ticks > 3);

@@ -18,10 +18,7 @@ using Claim = SingleInstance::Claim;
 
 namespace {
 
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
 // Makes `path` one kind of thing: "private" (a 0700 folder), an octal mode ("0777"), "symlink"
 // (a link to a private folder), "file", "foreign" (a 0700 folder of another user); "" nothing.
@@ -34,7 +31,8 @@ bool make(const QString &path, const QString &kind)
         return file.open(QIODevice::WriteOnly);
     }
     if (kind == u"symlink"_s)
-        return make(path + u".target"_s, u"private"_s) && ::symlink(native(path + u".target"_s), native(path)) == 0;
+        return make(path + u".target"_s, u"private"_s)
+            && ::symlink(native(path + u".target"_s), native(path)) == 0;
     bool octal = false;
     const uint mode = kind.toUInt(&octal, 8);
     if (::mkdir(native(path), 0700) != 0 || ::chmod(native(path), octal ? mode : 0700) != 0)
@@ -103,10 +101,10 @@ private slots:
 
     void theFolderIsPrivateOrNotUsed_data()
     {
-        QTest::addColumn<QString>("runtime");  // the runtime folder's kind; "unset", "relative"
+        QTest::addColumn<QString>("runtime"); // the runtime folder's kind; "unset", "relative"
         QTest::addColumn<QString>("tarnello"); // <cache>/tarnello before the start
-        QTest::addColumn<QString>("run");      // <cache>/tarnello/run before the start
-        QTest::addColumn<QString>("chosen");   // "runtime", "cache" or "none"
+        QTest::addColumn<QString>("run"); // <cache>/tarnello/run before the start
+        QTest::addColumn<QString>("chosen"); // "runtime", "cache" or "none"
 
         QTest::newRow("private runtime folder") << u"private"_s << u""_s << u""_s << u"runtime"_s;
         QTest::newRow("runtime folder open to all") << u"0777"_s << u""_s << u""_s << u"cache"_s;
@@ -118,11 +116,13 @@ private slots:
         QTest::newRow("runtime folder of another user") << u"foreign"_s << u""_s << u""_s << u"cache"_s;
         QTest::newRow("runtime folder relative") << u"relative"_s << u""_s << u""_s << u"cache"_s;
         QTest::newRow("no runtime folder, cache folders made") << u"unset"_s << u""_s << u""_s << u"cache"_s;
-        QTest::newRow("cache folders already there") << u"unset"_s << u"private"_s << u"private"_s << u"cache"_s;
+        QTest::newRow("cache folders already there")
+            << u"unset"_s << u"private"_s << u"private"_s << u"cache"_s;
         QTest::newRow("run folder open to all") << u"unset"_s << u"private"_s << u"0777"_s << u"none"_s;
         QTest::newRow("run folder open to the group") << u"unset"_s << u"private"_s << u"0770"_s << u"none"_s;
         QTest::newRow("run folder a symlink") << u"unset"_s << u"private"_s << u"symlink"_s << u"none"_s;
-        QTest::newRow("run folder of another user") << u"unset"_s << u"private"_s << u"foreign"_s << u"none"_s;
+        QTest::newRow("run folder of another user")
+            << u"unset"_s << u"private"_s << u"foreign"_s << u"none"_s;
         QTest::newRow("run folder a file") << u"unset"_s << u"private"_s << u"file"_s << u"none"_s;
         QTest::newRow("outer folder open to all") << u"unset"_s << u"0777"_s << u""_s << u"none"_s;
         QTest::newRow("outer folder a symlink") << u"unset"_s << u"symlink"_s << u""_s << u"none"_s;
@@ -179,8 +179,8 @@ private slots:
             qputenv("XDG_CACHE_HOME", cache);
             qputenv("HOME", home);
         });
-        const QString expected =
-            m_dir->path() + u"/.cache/tarnello/run/tarnello-"_s + QString::number(getuid()) + u".socket"_s;
+        const QString expected
+            = m_dir->path() + u"/.cache/tarnello/run/tarnello-"_s + QString::number(getuid()) + u".socket"_s;
         qunsetenv("XDG_RUNTIME_DIR");
         qunsetenv("XDG_CACHE_HOME");
         qputenv("HOME", native(m_dir->path()));

@@ -185,17 +185,17 @@ int inotifyDescriptors()
 // A rewrite of keyboard 7 (Uniq a4:83:e7:65:43:21) with pipes for its grab and its mirror.
 struct RewriteRig
 {
-    explicit RewriteRig(Rig &rig) : rig(rig)
+    explicit RewriteRig(Rig &rig)
+        : rig(rig)
     {
         QCOMPARE(pipe2(mirror, O_NONBLOCK | O_CLOEXEC), 0);
-        rig.chain->setRewriteHooks(TapChainRewriteHooks{
-            [this](int fd, bool grab) {
-                grabs.append(grab);
-                const int rc = grab ? grabResult : 0;
-                if (rc == 0)
-                    this->rig.setGrabbed(fd, grab);
-                return rc;
-            },
+        rig.chain->setRewriteHooks(TapChainRewriteHooks{[this](int fd, bool grab) {
+                                                            grabs.append(grab);
+                                                            const int rc = grab ? grabResult : 0;
+                                                            if (rc == 0)
+                                                                this->rig.setGrabbed(fd, grab);
+                                                            return rc;
+                                                        },
             [this](int, const std::vector<quint16> &) -> std::unique_ptr<ForwarderOutput> {
                 return std::make_unique<FdForwarderOutput>(mirror[1]);
             }});
@@ -234,7 +234,8 @@ struct RewriteRig
         while ((n = ::read(mirror[0], bytes, sizeof bytes)) > 0)
             pending.append(bytes, n);
         std::vector<input_event> events;
-        pending.remove(0, qsizetype(InputEventCodec::decode({pending.constData(), std::size_t(pending.size())}, events)));
+        pending.remove(0,
+            qsizetype(InputEventCodec::decode({pending.constData(), std::size_t(pending.size())}, events)));
         QStringList items;
         for (const input_event &event : events) {
             if (event.type == EV_SYN) {
@@ -258,10 +259,7 @@ struct RewriteRig
     QStringList out;
 };
 
-QString keyItem(quint16 code, int value)
-{
-    return QString::number(code) + u':' + QString::number(value);
-}
+QString keyItem(quint16 code, int value) { return QString::number(code) + u':' + QString::number(value); }
 
 // A key of the keyboard usage page as the kernel reports it: its scan code, then the key.
 input_event scan(quint32 usage, double seconds = 0)
@@ -274,11 +272,12 @@ input_event scan(quint32 usage, double seconds = 0)
 // RewriteRig, so the chain goes before it.
 struct HidWatch
 {
-    explicit HidWatch(Rig &rig) : hid(rig.devices, rig.hidInput)
+    explicit HidWatch(Rig &rig)
+        : hid(rig.devices, rig.hidInput)
     {
         hid.registerInputValueCallback(8, [this](const Hid::Value &value) {
-            values.append(
-                QString::number(value.usagePage) + u'/' + keyItem(quint16(value.usage), int(value.integerValue)));
+            values.append(QString::number(value.usagePage) + u'/'
+                + keyItem(quint16(value.usage), int(value.integerValue)));
         });
         rig.chain->setGrabbedEventsHandler(
             [this](int node, std::span<const input_event> events) { hid.takeGrabbedEvents(node, events); });
@@ -642,8 +641,8 @@ void TapChainTest::rewritesTheActiveKeyboardOnly()
         {key(KEY_LEFTSHIFT, 1), report(), key(KEY_A, 1), report(), key(KEY_A, 2), report(), key(KEY_A, 0),
             report(), key(KEY_LEFTSHIFT, 0), report(), key(KEY_C, 1), report()});
     // Each frame in one write, A as B, Shift untouched although the table names it.
-    const QStringList expected{keyItem(KEY_LEFTSHIFT, 1), keyItem(KEY_B, 1), keyItem(KEY_B, 2), keyItem(KEY_B, 0),
-        keyItem(KEY_LEFTSHIFT, 0), keyItem(KEY_C, 1)};
+    const QStringList expected{keyItem(KEY_LEFTSHIFT, 1), keyItem(KEY_B, 1), keyItem(KEY_B, 2),
+        keyItem(KEY_B, 0), keyItem(KEY_LEFTSHIFT, 0), keyItem(KEY_C, 1)};
     QTRY_COMPARE(rewrite.frames(), expected);
 
     // The taps see the keys afterwards: the rewriting tap the incoming A with Shift and the
@@ -789,10 +788,10 @@ void TapChainTest::grabbedKeyboardStillReachesTheHidWatch()
 
     // C was queued for every reader before the grab, A comes after it: the watch hears each
     // once, in order, with the keyboard's own usages, while the desktop gets A as B.
-    rig.sendBeforeGrab(7,
-        {scan(6, 1.0), key(KEY_C, 1, 1.0), report(1.0), scan(6, 1.0), key(KEY_C, 0, 1.0), report(1.0)});
-    rig.send(7,
-        {scan(4), key(KEY_A, 1), report(), key(KEY_A, 2), report(), scan(4), key(KEY_A, 0), report()});
+    rig.sendBeforeGrab(
+        7, {scan(6, 1.0), key(KEY_C, 1, 1.0), report(1.0), scan(6, 1.0), key(KEY_C, 0, 1.0), report(1.0)});
+    rig.send(
+        7, {scan(4), key(KEY_A, 1), report(), key(KEY_A, 2), report(), scan(4), key(KEY_A, 0), report()});
     const QString scanA = keyItem(MSC_SCAN, 0x70004);
     QTRY_COMPARE(rewrite.frames(),
         QStringList({scanA + u' ' + keyItem(KEY_B, 1), keyItem(KEY_B, 2), scanA + u' ' + keyItem(KEY_B, 0)}));
