@@ -27,6 +27,10 @@ Item {
         flickable.contentY = flickable.contentHeight - flickable.height
     }
 
-    // Once the sheet has made its content.
-    Component.onCompleted: Qt.callLater(scrollToEnd)
+    // Once the sheet has made its content: a turn of the event loop later.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.scrollToEnd()
+    }
 }
