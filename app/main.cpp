@@ -1,5 +1,6 @@
-// The composition root: picks the platform, brings up the services and runs the event loop.
+// The composition root: picks the platform, shows the window and runs the event loop.
 
+#include "app/window/tarnelloapp.h"
 #include "devices/keyboardservice.h"
 #include "devices/keyboardviewmodel.h"
 #include "engine/shortcutservice.h"
@@ -18,9 +19,11 @@
 #include "theme/thememanager.h"
 
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStringBuilder>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -65,7 +68,7 @@ int selfTest()
     return failures ? 1 : 0;
 }
 
-// The services the program runs with, in the order they come into being.
+// The services the simulated run brings up, in the order the main view makes them.
 void startServices()
 {
     (void)LanguageManager::shared();
@@ -79,8 +82,7 @@ void startServices()
 }
 
 // The device state behind the window: it turns monitoring on, asks for the input permission,
-// refreshes the keyboard list and takes up the stored selection. It lives as long as the window
-// would, and goes before the platform.
+// refreshes the keyboard list and takes up the stored selection.
 std::unique_ptr<KeyboardViewModel> makeKeyboardViewModel() { return std::make_unique<KeyboardViewModel>(); }
 
 // Runs on the simulated platform: no keyboard, no desktop; drains the queue and prints what the
@@ -150,17 +152,37 @@ int main(int argc, char *argv[])
         break;
     case SingleInstance::Claim::first: break;
     }
-    QObject::connect(&instance, &SingleInstance::activationRequested,
-        [] { Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行")); });
     QuitSignals quitSignals;
 
     Platform::install(std::make_unique<LinuxPlatform>(
         headless ? LinuxPlatform::Alerts::console : LinuxPlatform::Alerts::windows));
     connectRemapping(static_cast<TapChain &>(Platform::current().eventTaps()));
-    startServices();
-    auto keyboards = makeKeyboardViewModel();
-    const int code = app.exec();
-    keyboards.reset();
+    int code = 0;
+    {
+        // The window decides what runs: the engine and the devices come up with its main view.
+        TarnelloApp application;
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&application)}});
+        QObject::connect(
+            &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+            Qt::QueuedConnection);
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tarnello/app/window/AppWindow.qml")));
+        // A second start in the same session brings this window to the front.
+        QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] {
+            Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
+            for (QObject *object : engine.rootObjects()) {
+                if (auto *window = qobject_cast<QWindow *>(object)) {
+                    window->show();
+                    window->raise();
+                    window->requestActivate();
+                }
+            }
+        });
+        // Closing the window ends the program.
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        code = app.exec();
+    }
     Platform::uninstall();
     return code;
 }

@@ -87,6 +87,9 @@ private slots:
             louder.keys = {u"Command"_s, u"K"_s};
             louder.action = ShortcutAction::systemAction(SystemActionType::volumeUp);
             store.setData(u"Shortcuts"_s, ShortcutJson::encode({s, louder}));
+            // Past the first launch: the window opens on the main view, which starts the engine.
+            store.setBool(u"hasSelectedLanguage"_s, true);
+            store.setBool(u"appHasLaunchedBefore"_s, true);
             store.flush();
         }
 

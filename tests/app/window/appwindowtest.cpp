@@ -1,0 +1,249 @@
+// The program's one window on the simulated platform: the stored flags choose the first screen,
+// the first-launch screens hand over to the main view, which alone brings the engine and the
+// devices up; the main view's header switches monitoring and shows the keyboard's connection.
+
+#include "uitest.h"
+
+#include "app/window/mainwindowmodel.h"
+#include "app/window/tarnelloapp.h"
+#include "language/languagemanager.h"
+#include "platform/sim/simuserdefaults.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QUrl kAppWindow(u"qrc:/qt/qml/Tarnello/app/window/AppWindow.qml"_s);
+
+QList<QQuickItem *> drawnItems(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems()) {
+        items.append(child);
+        items.append(drawnItems(child));
+    }
+    return items;
+}
+
+QQuickItem *find(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *item : drawnItems(root)) {
+        if (item->objectName() == objectName)
+            return item;
+    }
+    return nullptr;
+}
+
+// The program's window, as main() makes it, on the simulated platform.
+class AppUnderTest
+{
+public:
+    explicit AppUnderTest(SimPlatform &sim)
+        : m_sim(sim)
+    {
+        m_app = std::make_unique<TarnelloApp>();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(u"qrc:/qt/qml"_s);
+        m_engine->setInitialProperties({{u"app"_s, QVariant::fromValue(m_app.get())}});
+        m_engine->load(kAppWindow);
+        if (!m_engine->rootObjects().isEmpty())
+            m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        if (m_window)
+            m_exposed = QTest::qWaitForWindowExposed(m_window);
+        settle(100);
+    }
+    ~AppUnderTest()
+    {
+        m_engine.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    [[nodiscard]] bool ready() const { return m_window && m_exposed; }
+    [[nodiscard]] QQuickWindow *window() const { return m_window; }
+    [[nodiscard]] TarnelloApp &app() const { return *m_app; }
+    [[nodiscard]] QQuickItem *item(const QString &name) const
+    {
+        return m_window ? find(m_window->contentItem(), name) : nullptr;
+    }
+    // The screen of the root switch that is shown, fully faded in.
+    [[nodiscard]] QString shownScreen() const
+    {
+        for (const QString &name : {u"languagePickerScreen"_s, u"onboardingScreen"_s, u"mainScreen"_s}) {
+            QQuickItem *screen = item(name);
+            if (screen && screen->property("shown").toBool())
+                return name;
+        }
+        return {};
+    }
+    [[nodiscard]] MainWindowModel *mainModel() const
+    {
+        QQuickItem *content = item(u"mainScreen"_s);
+        auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
+        return loaded ? loaded->property("model").value<MainWindowModel *>() : nullptr;
+    }
+    void settle(int ms) const { UiTest::settle(m_sim, ms); }
+
+private:
+    SimPlatform &m_sim;
+    std::unique_ptr<TarnelloApp> m_app;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    bool m_exposed = false;
+};
+
+} // namespace
+
+class AppWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_sim = &SimPlatform::install();
+        m_sim->simDefaults().setString(u"selectedLanguage"_s, u"en"_s);
+    }
+    void cleanup() { m_window.reset(); }
+
+    void storedFlagsChooseTheFirstScreen_data();
+    void storedFlagsChooseTheFirstScreen();
+    void firstLaunchScreensHandOverToTheMainView();
+    void statusPillSwitchesMonitoring();
+    void connectionBadgeFollowsTheSelectedKeyboard();
+    void newCommandOpensTheShortcutSheetOnce();
+
+private:
+    bool show()
+    {
+        m_window = std::make_unique<AppUnderTest>(*m_sim);
+        return m_window->ready();
+    }
+    void storeFlags(bool selectedLanguage, bool launchedBefore)
+    {
+        m_sim->simDefaults().setBool(u"hasSelectedLanguage"_s, selectedLanguage);
+        m_sim->simDefaults().setBool(u"appHasLaunchedBefore"_s, launchedBefore);
+    }
+    void save(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("TARNELLO_WINDOW_SHOTS");
+        if (!dir.isEmpty())
+            m_window->window()->grabWindow().save(dir + u'/' + name + u".png"_s);
+    }
+
+    SimPlatform *m_sim = nullptr;
+    std::unique_ptr<AppUnderTest> m_window;
+};
+
+void AppWindowTest::storedFlagsChooseTheFirstScreen_data()
+{
+    QTest::addColumn<QVariant>("selectedLanguage");
+    QTest::addColumn<QVariant>("launchedBefore");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("nothing stored") << QVariant() << QVariant() << u"languagePickerScreen"_s
+                                    << u"启动状态：首次启动 = true, 已选择语言 = false"_s;
+    QTest::newRow("language chosen") << QVariant(true) << QVariant(false) << u"onboardingScreen"_s
+                                     << u"启动状态：首次启动 = true, 已选择语言 = true"_s;
+    QTest::newRow("onboarded, no language") << QVariant(false) << QVariant(true) << u"languagePickerScreen"_s
+                                            << u"启动状态：首次启动 = false, 已选择语言 = false"_s;
+    QTest::newRow("both") << QVariant(true) << QVariant(true) << u"mainScreen"_s
+                          << u"启动状态：首次启动 = false, 已选择语言 = true"_s;
+}
+
+void AppWindowTest::storedFlagsChooseTheFirstScreen()
+{
+    QFETCH(QVariant, selectedLanguage);
+    QFETCH(QVariant, launchedBefore);
+    QFETCH(QString, screen);
+    QFETCH(QString, line);
+    if (selectedLanguage.isValid())
+        m_sim->simDefaults().setObject(u"hasSelectedLanguage"_s, selectedLanguage);
+    if (launchedBefore.isValid())
+        m_sim->simDefaults().setObject(u"appHasLaunchedBefore"_s, launchedBefore);
+    QVERIFY(show());
+    QCOMPARE(m_window->shownScreen(), screen);
+    QVERIFY2(m_sim->simConsole().lines().contains(line), qPrintable(m_sim->simConsole().lines().join(u'\n')));
+    // The engine and the devices come up with the main view, not before.
+    QCOMPARE(m_window->mainModel() != nullptr, screen == u"mainScreen"_s);
+    save(u"start-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+}
+
+void AppWindowTest::firstLaunchScreensHandOverToTheMainView()
+{
+    QVERIFY(show());
+    QCOMPARE(m_window->shownScreen(), u"languagePickerScreen"_s);
+    // The picker confirms a language: the onboarding fades in.
+    m_window->app().setHasSelectedLanguage(true);
+    QCOMPARE(m_window->shownScreen(), u"onboardingScreen"_s);
+    QVERIFY(m_window->item(u"languagePickerScreen"_s)->opacity() > 0.0);
+    QTRY_COMPARE(m_window->item(u"languagePickerScreen"_s)->opacity(), 0.0);
+    QVERIFY(!m_window->mainModel());
+    // The onboarding ends: the main view fades in and makes the view models.
+    m_window->app().setIsFirstLaunch(false);
+    QTRY_COMPARE(m_window->item(u"mainScreen"_s)->opacity(), 1.0);
+    QVERIFY(m_window->mainModel());
+    QTRY_VERIFY(!m_window->item(u"onboardingScreen"_s)->property("active").toBool());
+}
+
+void AppWindowTest::statusPillSwitchesMonitoring()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    QQuickItem *text = m_window->item(u"statusText"_s);
+    QQuickItem *circle = m_window->item(u"statusCircle"_s);
+    QVERIFY(text && circle);
+    QVERIFY(model->keyboardViewModel()->isEnabled());
+    QCOMPARE(text->property("text").toString(), LanguageManager::localizedString(u"status.running"_s));
+    QCOMPARE(circle->opacity(), 1.0);
+    save(u"main-running"_s);
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"statusPill"_s)));
+    m_window->settle(50);
+    QVERIFY(!model->keyboardViewModel()->isEnabled());
+    QCOMPARE(text->property("text").toString(), LanguageManager::localizedString(u"status.stopped"_s));
+    QCOMPARE(circle->opacity(), 0.7);
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"statusPill"_s)));
+    m_window->settle(50);
+    QVERIFY(model->keyboardViewModel()->isEnabled());
+    QCOMPARE(text->property("text").toString(), LanguageManager::localizedString(u"status.running"_s));
+}
+
+void AppWindowTest::connectionBadgeFollowsTheSelectedKeyboard()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    QQuickItem *badge = m_window->item(u"connectionBadge"_s);
+    QVERIFY(badge);
+    // No keyboard selected: no badge.
+    QVERIFY(!badge->isVisible());
+}
+
+void AppWindowTest::newCommandOpensTheShortcutSheetOnce()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    QTest::keyClick(m_window->window(), Qt::Key_N, Qt::ControlModifier);
+    m_window->settle(50);
+    QVERIFY(model->showShortcutView());
+    QVERIFY(model->showAddShortcutDirectly());
+    // Dismissed before the add form's delay ran out: no raised flag stays behind.
+    model->shortcutSheetAppeared();
+    model->shortcutSheetDismissed();
+    m_sim->simQueue().advance(1.0);
+    m_sim->simQueue().runUntilIdle();
+    QVERIFY(!model->shortcutViewModel()->isAddingShortcut());
+    QVERIFY(!model->showAddShortcutDirectly());
+}
+
+QTEST_MAIN(AppWindowTest)
+#include "appwindowtest.moc"
