@@ -2,7 +2,6 @@
 
 #include "app/window/tarnelloapp.h"
 #include "devices/keyboardservice.h"
-#include "devices/keyboardviewmodel.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "language/languagemanager.h"
@@ -21,6 +20,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QQmlEngine>
 #include <QStringBuilder>
 #include <QWindow>
@@ -68,36 +69,56 @@ int selfTest()
     return failures ? 1 : 0;
 }
 
-// The services the simulated run brings up, in the order the main view makes them.
-void startServices()
+// Shows the one window and runs the event loop until it is closed; returns the exit code. The
+// window decides what runs: the engine and the devices come up with its main view.
+int runWindow(QGuiApplication &app, SingleInstance *instance)
 {
-    (void)LanguageManager::shared();
-    (void)ThemeManager::shared();
-    const ShortcutService &shortcuts = ShortcutService::shared();
-    Platform::current().console().writeLine(QStringLiteral("Tarnello ")
-        % QCoreApplication::applicationVersion() % QStringLiteral(": ")
-        % QString::number(shortcuts.shortcuts().size())
-        % QStringLiteral(" shortcuts stored; interface language ") % LanguageManager::resolvedLanguageCode()
-        % QStringLiteral("."));
+    TarnelloApp application;
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&application)}});
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tarnello/app/window/AppWindow.qml")));
+    if (instance) {
+        // A second start in the same session brings this window to the front.
+        QObject::connect(instance, &SingleInstance::activationRequested, &engine, [&engine] {
+            Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
+            for (QObject *object : engine.rootObjects()) {
+                if (auto *window = qobject_cast<QWindow *>(object)) {
+                    window->show();
+                    window->raise();
+                    window->requestActivate();
+                }
+            }
+        });
+    }
+    // Closing the window ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    return app.exec();
 }
 
-// The device state behind the window: it turns monitoring on, asks for the input permission,
-// refreshes the keyboard list and takes up the stored selection.
-std::unique_ptr<KeyboardViewModel> makeKeyboardViewModel() { return std::make_unique<KeyboardViewModel>(); }
-
-// Runs on the simulated platform: no keyboard, no desktop; drains the queue and prints what the
-// services wrote.
-int runSimulated()
+// Runs the window on the simulated platform: no keyboard, no desktop service is touched. The
+// simulated main queue follows real time; what the services wrote is printed at the end.
+int runSimulated(QGuiApplication &app)
 {
     auto &sim = static_cast<SimPlatform &>(Platform::current());
-    startServices();
-    auto keyboards = makeKeyboardViewModel();
-    sim.simQueue().runUntilIdle();
-    keyboards.reset();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    QTimer pump;
+    QObject::connect(&pump, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        sim.simQueue().advance(double(now - last) / 1000.0);
+        last = now;
+    });
+    pump.start(10);
+    const int code = runWindow(app, nullptr);
+    pump.stop();
     for (const QString &line : sim.simConsole().lines())
         std::printf("%s\n", qPrintable(line));
     Platform::uninstall();
-    return 0;
+    return code;
 }
 
 // On Linux the remapping tap rewrites keys by grabbing its keyboard: each time the remapping
@@ -129,6 +150,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarnello"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNELLO_VERSION));
+    // The desktop entry's id: desktops match the window to its entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarnello"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList args = QCoreApplication::arguments();
@@ -137,7 +160,7 @@ int main(int argc, char *argv[])
 
     if (qEnvironmentVariable("TARNELLO_PLATFORM") == QLatin1String("sim")) {
         Platform::install(std::make_unique<SimPlatform>());
-        return runSimulated();
+        return runSimulated(app);
     }
 
     SingleInstance instance;
@@ -157,32 +180,7 @@ int main(int argc, char *argv[])
     Platform::install(std::make_unique<LinuxPlatform>(
         headless ? LinuxPlatform::Alerts::console : LinuxPlatform::Alerts::windows));
     connectRemapping(static_cast<TapChain &>(Platform::current().eventTaps()));
-    int code = 0;
-    {
-        // The window decides what runs: the engine and the devices come up with its main view.
-        TarnelloApp application;
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&application)}});
-        QObject::connect(
-            &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-            Qt::QueuedConnection);
-        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tarnello/app/window/AppWindow.qml")));
-        // A second start in the same session brings this window to the front.
-        QObject::connect(&instance, &SingleInstance::activationRequested, &engine, [&engine] {
-            Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
-            for (QObject *object : engine.rootObjects()) {
-                if (auto *window = qobject_cast<QWindow *>(object)) {
-                    window->show();
-                    window->raise();
-                    window->requestActivate();
-                }
-            }
-        });
-        // Closing the window ends the program.
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        code = app.exec();
-    }
+    const int code = runWindow(app, &instance);
     Platform::uninstall();
     return code;
 }
