@@ -17,13 +17,14 @@
 #include "platform/sim/simplatform.h"
 #include "theme/thememanager.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QStringBuilder>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -77,8 +78,9 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&application)}});
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tarnello/app/window/AppWindow.qml")));
     if (instance) {
         // A second start in the same session brings this window to the front.
@@ -92,6 +94,18 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
                 }
             }
         });
+    }
+    // For the benchmarks: say when the window has drawn for the first time.
+    if (qEnvironmentVariableIsSet("TARNELLO_BENCH_FIRST_FRAME") && !engine.rootObjects().isEmpty()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, window,
+                [] {
+                    std::printf("first frame\n");
+                    std::fflush(stdout);
+                },
+                Qt::SingleShotConnection);
+        }
     }
     // Closing the window ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(true);

@@ -8,12 +8,11 @@
 //    each tick are the timer's own, reported on their own; those of the spans between ticks,
 //    together longer than 10 s, are the others. A tick that comes while the span before it is
 //    still being counted fails the run rather than being counted as another wakeup;
-//  - resident memory next to an empty Qt GUI application started in the same run.
+//  - its resident memory (set against a bare window's by the main window's benchmark).
+
+#include "programhome.h"
 
 #include "devices/keyboardviewmodel.h"
-#include "engine/shortcutjson.h"
-#include "platform/console.h"
-#include "platform/linux/plistuserdefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,25 +34,7 @@
 
 namespace {
 
-class QuietConsole : public Console
-{
-public:
-    QuietConsole()
-        : Console(false)
-    { }
-    void putLine(const QString &) override { }
-};
-
-const char kKeyboard[] = "I: Bus=0005 Vendor=05ac Product=0256 Version=0001\n"
-                         "N: Name=\"Bench Bluetooth Keyboard\"\n"
-                         "P: Phys=\n"
-                         "S: Sysfs=/devices/virtual/misc/uhid/0005:05AC:0256.0001/input/input9\n"
-                         "U: Uniq=aa:bb:cc:dd:ee:ff\n"
-                         "H: Handlers=sysrq kbd leds event0\n"
-                         "B: PROP=0\n"
-                         "B: EV=120013\n"
-                         "B: KEY=1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe\n"
-                         "B: MSC=10\n\n";
+using namespace ProgramHome;
 
 // Sum of the context switches of every thread of a process.
 qint64 contextSwitches(qint64 pid)
@@ -70,25 +51,6 @@ qint64 contextSwitches(qint64 pid)
         }
     }
     return total;
-}
-
-qint64 residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-qint64 monotonicMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 // The read end of the FIFO the program's stdout goes to.
@@ -183,87 +145,6 @@ Wakeups countWakeups(qint64 pid, ConsoleWatch &console, int ticks)
     return w;
 }
 
-struct Home
-{
-    QTemporaryDir dir;
-    int keyboard = -1;
-    int console = -1;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-
-    bool make()
-    {
-        const QDir d(dir.path());
-        if (!d.mkpath(QStringLiteral("config/tarnello")) || !d.mkpath(QStringLiteral("input"))
-            || !d.mkpath(QStringLiteral("runtime")))
-            return false;
-        QFile::setPermissions(
-            d.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        {
-            QuietConsole console;
-            PlistUserDefaults store(d.filePath(QStringLiteral("config/tarnello/defaults.plist")), console);
-            QList<Shortcut> list;
-            for (int i = 0; i < 100; ++i) {
-                Shortcut s;
-                s.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-                s.keys = {QStringLiteral("Command"), QStringLiteral("Option"), QString::number(i % 10),
-                    QString(QChar(u'A' + i / 10))};
-                s.action = ShortcutAction::openWebsite(
-                    QStringLiteral("https://example.org/") + QString::number(i));
-                list.append(s);
-            }
-            store.setData(QStringLiteral("Shortcuts"), ShortcutJson::encode(list));
-            store.flush();
-        }
-        QFile devices(d.filePath(QStringLiteral("devices")));
-        if (!devices.open(QIODevice::WriteOnly) || devices.write(kKeyboard) < 0)
-            return false;
-        devices.close();
-        const QByteArray node = d.filePath(QStringLiteral("input/event0")).toUtf8();
-        if (mkfifo(node.constData(), 0600) != 0)
-            return false;
-        keyboard = open(node.constData(), O_RDWR | O_CLOEXEC);
-        // Opened for reading first, so that the program's open for writing does not wait.
-        if (mkfifo(consolePath().toUtf8().constData(), 0600) != 0)
-            return false;
-        console = open(consolePath().toUtf8().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        QFile uinput(d.filePath(QStringLiteral("uinput")));
-        if (!uinput.open(QIODevice::WriteOnly))
-            return false;
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), d.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), d.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TARNELLO_INPUT_DEVICES"), d.filePath(QStringLiteral("devices")));
-        env.insert(QStringLiteral("TARNELLO_INPUT_DIR"), d.filePath(QStringLiteral("input")));
-        env.insert(QStringLiteral("TARNELLO_UINPUT"), d.filePath(QStringLiteral("uinput")));
-        env.remove(QStringLiteral("TARNELLO_LOG_KEYS"));
-        return keyboard >= 0 && console >= 0;
-    }
-    [[nodiscard]] QString consolePath() const { return QDir(dir.path()).filePath(QStringLiteral("console")); }
-    ~Home()
-    {
-        if (keyboard >= 0)
-            close(keyboard);
-        if (console >= 0)
-            close(console);
-    }
-};
-
-bool start(QProcess &process, const QString &program, const QProcessEnvironment &env, const QString &output)
-{
-    process.setProcessEnvironment(env);
-    process.setStandardOutputFile(output);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, {});
-    return process.waitForStarted();
-}
-
-void stop(QProcess &process)
-{
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill();
-}
-
 void BM_IdleProgram(benchmark::State &state)
 {
     Home home;
@@ -289,22 +170,11 @@ void BM_IdleProgram(benchmark::State &state)
             return;
         }
 
-        QProcess empty;
-        if (!start(empty, QStringLiteral(EMPTY_QT_APP), home.env, QProcess::nullDevice())) {
-            state.SkipWithError("the empty Qt application did not start");
-            return;
-        }
-        QThread::sleep(3);
-        const qint64 emptyRss = residentKilobytes(empty.processId());
-        stop(empty);
-
         state.counters["other_wakeups"] = double(wakeups.others);
         state.counters["other_wakeups_span_s"] = double(wakeups.quietMs) / 1000.0;
         state.counters["refresh_ticks"] = wakeups.ticks;
         state.counters["refresh_timer_wakeups"] = double(wakeups.timer);
         state.counters["rss_kb"] = double(rss);
-        state.counters["empty_qt_rss_kb"] = double(emptyRss);
-        state.counters["rss_ratio"] = emptyRss > 0 ? double(rss) / double(emptyRss) : 0;
     }
 }
 BENCHMARK(BM_IdleProgram)->Iterations(1)->Unit(benchmark::kSecond);

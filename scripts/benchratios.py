@@ -27,6 +27,10 @@ GOALS = [
      "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
     ("settings sheet from request to first frame vs the same sheet with one label",
      "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
+    ("main view's first frame with 100 shortcuts from process start vs a bare Qt Quick Controls window",
+     "BM_ProgramFirstFrame/100/iterations:10/manual_time", "BM_BareWindowFirstFrame/iterations:10/manual_time", 1.3),
+    ("main view's first frame from process start with 1,000 shortcuts vs with 10",
+     "BM_ProgramFirstFrame/1000/iterations:10/manual_time", "BM_ProgramFirstFrame/10/iterations:10/manual_time", 1.2),
 ]
 
 
@@ -38,8 +42,10 @@ COUNTER_GOALS = [
     ("writes per forwarded frame", "BM_Forwarder/real_time", "writes_per_frame", 1),
     ("wakeups of the idle program over 10 s and more, besides those of its 5 s device refresh",
      "BM_IdleProgram/iterations:1", "other_wakeups", 0),
-    ("resident memory with 100 shortcuts vs an empty Qt application", "BM_IdleProgram/iterations:1",
-     "rss_ratio", 1.25),
+    ("resident memory with the main view shown (100 shortcuts) vs a bare Qt Quick Controls window",
+     "BM_MainViewAtRest/iterations:1", "rss_ratio", 1.3),
+    ("CPU time of an idle minute with the main view shown vs the bare window updating one text each second",
+     "BM_MainViewAtRest/iterations:1", "idle_cpu_ratio", 1.5),
     ("lookups of each shown text at one language change with the settings sheet shown",
      "BM_LanguageChangeWithSheetShown/iterations:10", "lookups_per_shown_text", 1),
     ("shown texts of the settings sheet not looked up exactly once at a language change",

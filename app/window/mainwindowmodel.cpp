@@ -24,8 +24,10 @@ MainWindowModel::MainWindowModel(QObject *parent)
     });
 
     NotificationCenter &center = Platform::current().notificationCenter();
-    center.addObserver(kNewShortcutRequestedNotification, [this](const QVariantMap &) { newShortcutRequested(); }, this);
-    center.addObserver(kLanguageChangedNotification, [this](const QVariantMap &) { languageChanged(); }, this);
+    center.addObserver(
+        kNewShortcutRequestedNotification, [this](const QVariantMap &) { newShortcutRequested(); }, this);
+    center.addObserver(
+        kLanguageChangedNotification, [this](const QVariantMap &) { languageChanged(); }, this);
 }
 
 MainWindowModel::~MainWindowModel()

@@ -26,14 +26,15 @@ class MainWindowModel : public QObject
     Q_PROPERTY(ModuleVisibilityManager *moduleVisibilityManager READ moduleVisibilityManager CONSTANT)
     Q_PROPERTY(TipsViewModel *tipsViewModel READ tipsViewModel CONSTANT)
     // The shortcut sheet is shown; the sheet clears it when it is dismissed.
-    Q_PROPERTY(bool showShortcutView READ showShortcutView WRITE setShowShortcutView NOTIFY
-            showShortcutViewChanged)
+    Q_PROPERTY(
+        bool showShortcutView READ showShortcutView WRITE setShowShortcutView NOTIFY showShortcutViewChanged)
     // The settings sheet is shown; cleared when it is dismissed.
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
     // Flips at every language change; the content is made anew at each flip.
     Q_PROPERTY(bool needsRefresh READ needsRefresh NOTIFY needsRefreshChanged)
     // Set by a Ctrl+N that opened the shortcut sheet, until that sheet is dismissed.
-    Q_PROPERTY(bool showAddShortcutDirectly READ showAddShortcutDirectly NOTIFY showAddShortcutDirectlyChanged)
+    Q_PROPERTY(
+        bool showAddShortcutDirectly READ showAddShortcutDirectly NOTIFY showAddShortcutDirectlyChanged)
 public:
     // The delay between the shortcut sheet coming on screen and the add form opening over it.
     static constexpr double kAddFormDelay = 0.3;

@@ -23,8 +23,8 @@ TarnelloApp::TarnelloApp(QObject *parent)
     const bool selectedLanguage = defaults.boolean(QStringLiteral("hasSelectedLanguage")).value_or(false);
     m_isFirstLaunch = !launchedBefore;
     m_hasSelectedLanguage = selectedLanguage;
-    Platform::current().console().writeLine(QStringLiteral("启动状态：首次启动 = ") % boolText(m_isFirstLaunch)
-        % QStringLiteral(", 已选择语言 = ") % boolText(m_hasSelectedLanguage));
+    Platform::current().console().writeLine(QStringLiteral("启动状态：首次启动 = ")
+        % boolText(m_isFirstLaunch) % QStringLiteral(", 已选择语言 = ") % boolText(m_hasSelectedLanguage));
 
     Platform::current().notificationCenter().addObserver(
         kLanguageChangedNotification,
@@ -53,7 +53,10 @@ void TarnelloApp::setHasSelectedLanguage(bool value)
     emit hasSelectedLanguageChanged();
 }
 
-QString TarnelloApp::newShortcutTitle() const { return LanguageManager::localizedString(QStringLiteral("shortcut.add")); }
+QString TarnelloApp::newShortcutTitle() const
+{
+    return LanguageManager::localizedString(QStringLiteral("shortcut.add"));
+}
 
 void TarnelloApp::requestNewShortcut()
 {
