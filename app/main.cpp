@@ -81,23 +81,27 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tarnello/app/window/AppWindow.qml")));
-    if (instance) {
-        // A second start in the same session brings this window to the front.
-        QObject::connect(instance, &SingleInstance::activationRequested, &engine, [&engine] {
-            Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
-            for (QObject *object : engine.rootObjects()) {
-                if (auto *window = qobject_cast<QWindow *>(object)) {
-                    window->show();
-                    window->raise();
-                    window->requestActivate();
-                }
-            }
-        });
-    }
-    // For the benchmarks: say when the window has drawn for the first time.
-    if (qEnvironmentVariableIsSet("TARNELLO_BENCH_FIRST_FRAME") && !engine.rootObjects().isEmpty()) {
-        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+    // The window is made on the queue's next turn, after the interface language's first change
+    // notice (queued when the language manager came up): no screen is made only to be rebuilt
+    // for it at once.
+    Platform::current().mainQueue().async([&engine, instance] {
+        engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tarnello/app/window/AppWindow.qml")));
+        if (engine.rootObjects().isEmpty())
+            return;
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        if (!window)
+            return;
+        if (instance) {
+            // A second start in the same session brings this window to the front.
+            QObject::connect(instance, &SingleInstance::activationRequested, window, [window] {
+                Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
+                window->show();
+                window->raise();
+                window->requestActivate();
+            });
+        }
+        // For the benchmarks: say when the window has drawn for the first time.
+        if (qEnvironmentVariableIsSet("TARNELLO_BENCH_FIRST_FRAME")) {
             QObject::connect(
                 window, &QQuickWindow::frameSwapped, window,
                 [] {
@@ -106,7 +110,7 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
                 },
                 Qt::SingleShotConnection);
         }
-    }
+    });
     // Closing the window ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(true);
     return app.exec();

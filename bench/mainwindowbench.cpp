@@ -34,7 +34,8 @@ double startToFirstFrame(QProcess &process, const QString &program, QProcessEnvi
     while (process.waitForReadyRead(20000)) {
         output += process.readAllStandardOutput();
         if (output.contains("first frame\n"))
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
     }
     return -1;
 }
@@ -61,13 +62,20 @@ void BM_ProgramFirstFrame(benchmark::State &state)
         state.SetIterationTime(ms / 1000.0);
     }
 }
-BENCHMARK(BM_ProgramFirstFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramFirstFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BareWindowFirstFrame(benchmark::State &state)
 {
     for (auto _ : state) {
         QProcess bare;
-        const double ms = startToFirstFrame(bare, QStringLiteral(BARE_QUICK_WINDOW), QProcessEnvironment::systemEnvironment());
+        const double ms = startToFirstFrame(
+            bare, QStringLiteral(BARE_QUICK_WINDOW), QProcessEnvironment::systemEnvironment());
         stop(bare);
         if (ms < 0) {
             state.SkipWithError("the bare window drew no first frame");
@@ -89,7 +97,9 @@ void BM_MainViewAtRest(benchmark::State &state)
         QProcess program;
         QProcess bare;
         if (startToFirstFrame(program, QStringLiteral(TARNELLO_BINARY), home.env) < 0
-            || startToFirstFrame(bare, QStringLiteral(BARE_QUICK_WINDOW), QProcessEnvironment::systemEnvironment()) < 0) {
+            || startToFirstFrame(
+                   bare, QStringLiteral(BARE_QUICK_WINDOW), QProcessEnvironment::systemEnvironment())
+                < 0) {
             stop(program);
             stop(bare);
             state.SkipWithError("a window drew no first frame");

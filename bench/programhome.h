@@ -31,15 +31,15 @@ public:
 };
 
 inline const char kKeyboard[] = "I: Bus=0005 Vendor=05ac Product=0256 Version=0001\n"
-                         "N: Name=\"Bench Bluetooth Keyboard\"\n"
-                         "P: Phys=\n"
-                         "S: Sysfs=/devices/virtual/misc/uhid/0005:05AC:0256.0001/input/input9\n"
-                         "U: Uniq=aa:bb:cc:dd:ee:ff\n"
-                         "H: Handlers=sysrq kbd leds event0\n"
-                         "B: PROP=0\n"
-                         "B: EV=120013\n"
-                         "B: KEY=1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe\n"
-                         "B: MSC=10\n\n";
+                                "N: Name=\"Bench Bluetooth Keyboard\"\n"
+                                "P: Phys=\n"
+                                "S: Sysfs=/devices/virtual/misc/uhid/0005:05AC:0256.0001/input/input9\n"
+                                "U: Uniq=aa:bb:cc:dd:ee:ff\n"
+                                "H: Handlers=sysrq kbd leds event0\n"
+                                "B: PROP=0\n"
+                                "B: EV=120013\n"
+                                "B: KEY=1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe\n"
+                                "B: MSC=10\n\n";
 
 inline qint64 residentKilobytes(qint64 pid)
 {
@@ -52,7 +52,6 @@ inline qint64 residentKilobytes(qint64 pid)
     }
     return -1;
 }
-
 
 // CPU time (user and system) a process has used, in milliseconds.
 inline qint64 cpuMilliseconds(qint64 pid)
@@ -146,7 +145,8 @@ struct Home
     }
 };
 
-inline bool start(QProcess &process, const QString &program, const QProcessEnvironment &env, const QString &output)
+inline bool start(
+    QProcess &process, const QString &program, const QProcessEnvironment &env, const QString &output)
 {
     process.setProcessEnvironment(env);
     process.setStandardOutputFile(output);

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Tarnello
@@ -24,7 +25,7 @@ Window {
 
     Shortcut {
         objectName: "newShortcutCommand"
-        sequences: [StandardKey.New]
+        sequences: ["Ctrl+N"]
         context: Qt.ApplicationShortcut
         onActivated: root.app.requestNewShortcut()
     }

@@ -2,6 +2,7 @@
 // cannot make, texts that follow the language and symbols that the icon font can draw.
 
 #include "devices/keyboardviewmodel.h"
+#include "kit/roundedshadow.h"
 #include "kit/symbols.h"
 #include "language/languagemanager.h"
 #include "platform/sim/simmainqueue.h"
@@ -66,6 +67,7 @@ private slots:
     void sheetDismissalClearsTheFlagOnce();
     void everySymbolIsDrawnByTheFont();
     void everySymbolUsedInQmlIsMapped();
+    void roundedShadowPictureIsTheBlurredShape();
 
 private:
     SimPlatform *m_sim = nullptr;
@@ -268,6 +270,33 @@ void KitTest::everySymbolUsedInQmlIsMapped()
     }
     QVERIFY(seen > 0);
     QVERIFY2(unmapped.isEmpty(), qPrintable(unmapped.join(u", ")));
+}
+
+// The stretched picture of a shadow: the shape's colour inside, fading to nothing beyond the
+// blur's reach, the same along each edge's middle, so stretching its middle row and column
+// draws any size.
+void KitTest::roundedShadowPictureIsTheBlurredShape()
+{
+    const QRgb colour = qRgba(20, 40, 60, 128);
+    const RoundedShadow::Picture picture = RoundedShadow::picture(12, 8, colour);
+    const QImage &image = picture.image;
+    QCOMPARE(image.width(), 2 * picture.border + 1);
+    QCOMPARE(image.height(), image.width());
+    const int middle = picture.border;
+    const QRgb inside = reinterpret_cast<const QRgb *>(image.constScanLine(middle))[middle];
+    QCOMPARE(qAlpha(inside), 128);
+    QCOMPARE(inside, qPremultiply(colour));
+    const auto alphaAt = [&image](int x, int y) { return qAlpha(image.pixel(x, y)); };
+    QCOMPARE(alphaAt(0, 0), 0);
+    QCOMPARE(alphaAt(0, middle), 0);
+    // Fading out across an edge, never back in.
+    for (int x = 1; x <= middle; ++x)
+        QVERIFY2(alphaAt(x, middle) >= alphaAt(x - 1, middle), qPrintable(QString::number(x)));
+    // The corner's bend does not reach the middle row and column.
+    for (int y = 0; y < image.height(); ++y)
+        QCOMPARE(alphaAt(middle - 1, y), alphaAt(middle, y));
+    // Made once per radius, blur and colour.
+    QCOMPARE(RoundedShadow::picture(12, 8, colour).image.cacheKey(), image.cacheKey());
 }
 
 QTEST_MAIN(KitTest)
