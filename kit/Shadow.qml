@@ -1,6 +1,4 @@
-pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // The shadow of `target`, drawn behind it: place it before the target, with the same geometry.
@@ -36,15 +34,6 @@ Item {
     Loader {
         anchors.fill: parent
         active: !root.rounded && root.target !== null
-        sourceComponent: DropShadow {
-            source: root.target
-            radius: root.blur
-            samples: Math.min(2 * Math.ceil(root.blur) + 1, 33)
-            transparentBorder: true
-            cached: true
-            color: root.color
-            horizontalOffset: root.horizontalOffset
-            verticalOffset: root.verticalOffset
-        }
+        Component.onCompleted: setSource("ShadowBlur.qml", { shadow: root })
     }
 }

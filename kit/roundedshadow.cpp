@@ -62,8 +62,9 @@ void blurInto(QImage &image, double sigma, QRgb color)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
             const double f = alpha[std::size_t(y) * w + x] / 255.0;
-            line[x] = qRgba(int(std::lround(qRed(premultiplied) * f)), int(std::lround(qGreen(premultiplied) * f)),
-                int(std::lround(qBlue(premultiplied) * f)), int(std::lround(qAlpha(premultiplied) * f)));
+            line[x] = qRgba(int(std::lround(qRed(premultiplied) * f)),
+                int(std::lround(qGreen(premultiplied) * f)), int(std::lround(qBlue(premultiplied) * f)),
+                int(std::lround(qAlpha(premultiplied) * f)));
         }
     }
 }
@@ -184,16 +185,15 @@ QSGNode *RoundedShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const Picture pic = picture(radius, blur, m_color.rgba());
     if (!node) {
         node = new ShadowNode;
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54,
-            QSGGeometry::UnsignedShortType);
+        auto *geometry = new QSGGeometry(
+            QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54, QSGGeometry::UnsignedShortType);
         geometry->setDrawingMode(QSGGeometry::DrawTriangles);
         quint16 *index = geometry->indexDataAsUShort();
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
                 const quint16 topLeft = quint16(row * 4 + column);
-                const quint16 quad[6]
-                    = {topLeft, quint16(topLeft + 1), quint16(topLeft + 4), quint16(topLeft + 1),
-                        quint16(topLeft + 5), quint16(topLeft + 4)};
+                const quint16 quad[6] = {topLeft, quint16(topLeft + 1), quint16(topLeft + 4),
+                    quint16(topLeft + 1), quint16(topLeft + 5), quint16(topLeft + 4)};
                 std::copy(std::begin(quad), std::end(quad), index);
                 index += 6;
             }

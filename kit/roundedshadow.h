@@ -16,7 +16,8 @@ class RoundedShadow : public QQuickItem
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY appearanceChanged)
     Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY appearanceChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY appearanceChanged)
-    Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY appearanceChanged)
+    Q_PROPERTY(
+        qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY appearanceChanged)
     Q_PROPERTY(qreal verticalOffset READ verticalOffset WRITE setVerticalOffset NOTIFY appearanceChanged)
 public:
     explicit RoundedShadow(QQuickItem *parent = nullptr);

@@ -1,14 +1,10 @@
-pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import QtQuick.Window
 import Tarnello
 
-// The main view: the header with the monitoring switch and the selected keyboard's connection,
-// then the cards, then the footer, in one scroll view. It owns the view models behind the window
-// (MainWindowModel makes them when the view is installed) and presents the settings sheet.
-// A language change makes the scrolled content anew; the sheets and the watches stay.
+// The main view: it owns the view models behind the window (MainWindowModel makes them when the
+// view is installed), shows the scrolled content and presents the settings sheet. A language
+// change makes the content anew; the sheets and the watches stay.
 Item {
     id: root
 
@@ -31,45 +27,17 @@ Item {
         objectName: "mainContent"
         anchors.fill: parent
         anchors.margins: 16
-        sourceComponent: contentComponent
+
+        function load() {
+            setSource("MainContent.qml", { model: root.model })
+        }
+
+        Component.onCompleted: load()
 
         Connections {
             target: root.model
             function onNeedsRefreshChanged() {
-                content.sourceComponent = null
-                content.sourceComponent = contentComponent
-            }
-        }
-    }
-
-    Component {
-        id: contentComponent
-
-        ScrollView {
-            id: scroll
-            contentWidth: availableWidth
-            ScrollBar.vertical.policy: ScrollBar.AsNeeded
-
-            ColumnLayout {
-                width: scroll.availableWidth
-                spacing: 16
-
-                MainHeader {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    model: root.model
-                }
-
-                Item {
-                    Layout.preferredHeight: 20
-                }
-
-                LogoFooterView {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    Layout.bottomMargin: 16
-                }
+                content.load()
             }
         }
     }
@@ -82,9 +50,16 @@ Item {
         onDismissed: root.model.showSettings = false
 
         Loader {
+            id: settings
             active: settingsSheet.presented
-            sourceComponent: SettingsView {
-                onCloseRequested: settingsSheet.dismiss()
+            Component.onCompleted: setSource("qrc:/qt/qml/Tarnello/app/settings/SettingsView.qml")
+        }
+
+        Connections {
+            target: settings.item
+            ignoreUnknownSignals: true
+            function onCloseRequested() {
+                settingsSheet.dismiss()
             }
         }
     }

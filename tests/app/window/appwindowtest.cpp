@@ -4,8 +4,12 @@
 
 #include "uitest.h"
 
+#include "../../devices/devicetestsupport.h"
+
 #include "app/window/mainwindowmodel.h"
 #include "app/window/tarnelloapp.h"
+#include "devices/keyboarddeviceservice.h"
+#include "devices/keyboardviewmodel.h"
 #include "language/languagemanager.h"
 #include "platform/sim/simuserdefaults.h"
 
@@ -47,6 +51,8 @@ public:
         : m_sim(sim)
     {
         m_app = std::make_unique<TarnelloApp>();
+        // As the program does: the window is made after the language's first change notice.
+        m_sim.simQueue().runUntilIdle();
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         m_engine->setInitialProperties({{u"app"_s, QVariant::fromValue(m_app.get())}});
@@ -82,7 +88,7 @@ public:
     }
     [[nodiscard]] MainWindowModel *mainModel() const
     {
-        QQuickItem *content = item(u"mainScreen"_s);
+        QQuickItem *content = item(u"mainView"_s);
         auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
         return loaded ? loaded->property("model").value<MainWindowModel *>() : nullptr;
     }
@@ -187,7 +193,7 @@ void AppWindowTest::firstLaunchScreensHandOverToTheMainView()
     m_window->app().setIsFirstLaunch(false);
     QTRY_COMPARE(m_window->item(u"mainScreen"_s)->opacity(), 1.0);
     QVERIFY(m_window->mainModel());
-    QTRY_VERIFY(!m_window->item(u"onboardingScreen"_s)->property("active").toBool());
+    QTRY_VERIFY(!m_window->item(u"onboardingScreen"_s)->property("live").toBool());
 }
 
 void AppWindowTest::statusPillSwitchesMonitoring()
@@ -219,11 +225,31 @@ void AppWindowTest::statusPillSwitchesMonitoring()
 void AppWindowTest::connectionBadgeFollowsTheSelectedKeyboard()
 {
     storeFlags(true, true);
+    {
+        QVERIFY(show());
+        // No keyboard selected: no badge.
+        QVERIFY(!m_window->item(u"connectionBadge"_s)->isVisible());
+        m_window.reset();
+    }
+    // The stored keyboard, restored once the first device list has it: connected, its circle
+    // full, in the state's colour.
+    m_sim->simDefaults().setString(kSelectedKeyboardDeviceIdDefaultsKey, u"hid_k1"_s);
+    m_sim->simHid().addDevice(
+        DeviceTest::keyboard(u"Travel Keys"_s, u"Bluetooth"_s, {{u"SerialNumber"_s, u"k1"_s}}));
+    HIDDeviceManager::shared().startScan();
     QVERIFY(show());
     QQuickItem *badge = m_window->item(u"connectionBadge"_s);
-    QVERIFY(badge);
-    // No keyboard selected: no badge.
+    QQuickItem *circle = m_window->item(u"connectionCircle"_s);
+    QQuickItem *text = m_window->item(u"connectionText"_s);
+    QVERIFY(badge && circle && text);
+    using State = KeyboardViewModel::ConnectionState;
     QVERIFY(!badge->isVisible());
+    DeviceTest::advance(*m_sim, 10.2);
+    QVERIFY(badge->isVisible());
+    QCOMPARE(text->property("text").toString(), KeyboardViewModel::localizedName(State::connected));
+    QCOMPARE(circle->opacity(), 1.0);
+    QCOMPARE(circle->property("color").value<QColor>(), KeyboardViewModel::color(State::connected));
+    save(u"main-connected"_s);
 }
 
 void AppWindowTest::newCommandOpensTheShortcutSheetOnce()
