@@ -244,5 +244,20 @@ Rectangle {
         }
     }
 
-    // The editors: ShortcutEditSheet for the add and the edit flag, shown only while this sheet is.
+    // The add and the edit sheet, over this one while it is shown; a flag raised while it is
+    // closed opens its editor when it is next shown.
+    ShortcutEditSheet {
+        objectName: "addSheet"
+        transientParent: root.Window.window
+        viewModel: root.viewModel
+        isEditing: false
+        canShow: root.shown
+    }
+    ShortcutEditSheet {
+        objectName: "editSheet"
+        transientParent: root.Window.window
+        viewModel: root.viewModel
+        isEditing: true
+        canShow: root.shown
+    }
 }

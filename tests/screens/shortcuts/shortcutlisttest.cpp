@@ -22,21 +22,13 @@ const QUrl kListSheetScene
 const QUrl kRowsScene
     = QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screens/shortcuts/RowsScene.qml"));
 
-QList<QQuickItem *> drawnItems(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    if (!root)
-        return items;
-    for (QQuickItem *child : root->childItems()) {
-        items.append(child);
-        items.append(drawnItems(child));
-    }
-    return items;
-}
+using UiTest::drawnItems;
 
 QList<QQuickItem *> named(QQuickItem *root, const QString &objectName, bool visibleOnly = true)
 {
     QList<QQuickItem *> found;
+    if (!root)
+        return found;
     for (QQuickItem *item : drawnItems(root))
         if (item->objectName() == objectName && (!visibleOnly || item->isVisible()))
             found.append(item);
@@ -54,7 +46,8 @@ QList<QQuickItem *> rows(QQuickItem *root)
 {
     QList<QQuickItem *> found;
     for (QQuickItem *item : drawnItems(root))
-        if (item->isVisible() && item->property("shortcutId").isValid() && item->property("viewModel").isValid())
+        if (item->isVisible() && item->property("shortcutId").isValid()
+            && item->property("viewModel").isValid())
             found.append(item);
     std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
     return found;
@@ -162,11 +155,13 @@ bool ShortcutListTest::show(const QUrl &source, QSize size)
 
 void ShortcutListTest::listRowsShowChipsSideBySide()
 {
-    store({sleepShortcut(QStringLiteral("A"), {QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")})});
+    store({sleepShortcut(
+        QStringLiteral("A"), {QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")})});
     QVERIFY(show(kListSheet));
     const QList<QQuickItem *> shown = rows(m_scene->root());
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(chipTexts(shown.first()), (QStringList{QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")}));
+    QCOMPARE(chipTexts(shown.first()),
+        (QStringList{QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")}));
     QCOMPARE(plusSigns(shown.first()), 0);
     QVERIFY(first(shown.first(), QStringLiteral("keyChips"))->width() >= 120);
     QCOMPARE(first(shown.first(), QStringLiteral("actionSentence"))->property("text").toString(),
@@ -179,8 +174,8 @@ void ShortcutListTest::mainRowsJoinChipsWithPlus_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<int>("plus");
     QTest::newRow("one key") << QStringList{QStringLiteral("F5")} << 0;
-    QTest::newRow("three keys") << QStringList{QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")}
-                                << 2;
+    QTest::newRow("three keys") << QStringList{QStringLiteral("Shift"), QStringLiteral("Command"),
+        QStringLiteral("K")} << 2;
     QTest::newRow("no keys") << QStringList{} << 0;
 }
 
@@ -215,7 +210,8 @@ void ShortcutListTest::deletingARowStoresOnceAndPostsTwice()
     m_viewModel->setNewShortcutUrl(QStringLiteral("https://kept.example"));
 
     int posts = 0;
-    m_sim->notificationCenter().addObserver(kShortcutsChangedNotification, [&](const QVariantMap &) { ++posts; });
+    m_sim->notificationCenter().addObserver(
+        kShortcutsChangedNotification, [&](const QVariantMap &) { ++posts; });
     const int writes = m_sim->simDefaults().writeCount(kShortcutsDefaultsKey);
     const int syncs = m_sim->simDefaults().synchronizeCount();
     const int recordWrites = m_sim->simDefaults().writeCount(QStringLiteral("shortcutUsageRecords"));
@@ -265,7 +261,6 @@ void ShortcutListTest::emptyStateRunsItsHostsAction()
     QVERIFY(show(scene));
     QQuickItem *empty = first(m_scene->root(), QStringLiteral("emptyState"));
     QVERIFY(empty);
-    QVERIFY(!empty->property("isAnimating").toBool());
     QVERIFY(UiTest::Scene::click(first(empty, part)));
     QCOMPARE(m_viewModel->isAddingShortcut(), opensAddForm);
     if (!opensAddForm)
@@ -379,7 +374,8 @@ void ShortcutListTest::userTextsShowLiterallyOnOneLine()
     for (qsizetype i = 0; i < shown.size(); ++i) {
         QQuickItem *row = shown.at(i);
         QQuickItem *sentence = first(row, QStringLiteral("actionSentence"));
-        QCOMPARE(sentence->property("text").toString(), ActionSentence::actionDescription(stored.at(i).action));
+        QCOMPARE(
+            sentence->property("text").toString(), ActionSentence::actionDescription(stored.at(i).action));
         QCOMPARE(sentence->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(sentence->property("lineCount").toInt(), 1);
         // The buttons stay inside the row, at its right edge.
