@@ -22,6 +22,20 @@ Rectangle {
 
     // The close button was pressed.
     signal closeRequested()
+    // The editors come up a turn after this sheet: one shown while the window system is still
+    // mapping its parent is hidden again at once (and that would count as a dismissal).
+    property bool editorsMayShow: false
+    onShownChanged: {
+        if (shown)
+            editorsTurn.restart()
+        else
+            editorsMayShow = false
+    }
+    Timer {
+        id: editorsTurn
+        interval: 0
+        onTriggered: root.editorsMayShow = root.shown
+    }
 
     implicitWidth: 600
     implicitHeight: 650
@@ -251,13 +265,13 @@ Rectangle {
         transientParent: root.Window.window
         viewModel: root.viewModel
         isEditing: false
-        canShow: root.shown
+        canShow: root.editorsMayShow
     }
     ShortcutEditSheet {
         objectName: "editSheet"
         transientParent: root.Window.window
         viewModel: root.viewModel
         isEditing: true
-        canShow: root.shown
+        canShow: root.editorsMayShow
     }
 }

@@ -9,9 +9,14 @@
 #include "engine/shortcutviewmodel.h"
 #include "language/languagemanager.h"
 #include "newshortcutrequestobserver.h"
+#include "platform/keyevent.h"
 #include "platform/notificationcenter.h"
+#include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simuserdefaults.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickWindow>
 
 namespace {
@@ -19,6 +24,10 @@ namespace {
 const QUrl kListSheet(QStringLiteral("qrc:/qt/qml/Tarnello/screens/shortcuts/ShortcutView.qml"));
 const QUrl kListSheetScene
     = QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screens/shortcuts/ListSheetScene.qml"));
+constexpr quint16 kCodeC = 8;
+constexpr quint16 kCodeK = 40;
+constexpr quint16 kCodeL = 37;
+
 const QUrl kRowsScene
     = QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screens/shortcuts/RowsScene.qml"));
 
@@ -113,7 +122,19 @@ private slots:
     void userTextsShowLiterallyOnOneLine();
     void aLongListMakesOnlyTheRowsInView();
 
+    // Through the editor sheets the list presents.
+    void addsAShortcutFromTheListEndToEnd();
+    void takenCombinationsAreRefusedWithTheSheetOpen_data();
+    void takenCombinationsAreRefusedWithTheSheetOpen();
+    void editingKeepsItsCombinationAndComesBackAnew();
+    void anEditStartedElsewhereOpensWithTheList();
+
 private:
+    void openList();
+    [[nodiscard]] QQuickWindow *window(const QString &name) const;
+    [[nodiscard]] QQuickItem *in(const QString &windowName, const QString &objectName) const;
+    void press(quint16 code, quint64 flags);
+    void recordAndChooseMute(quint16 code, quint64 flags);
     void store(const QList<Shortcut> &shortcuts);
     [[nodiscard]] bool show(const QUrl &source, QSize size = QSize(600, 650));
 
@@ -397,6 +418,153 @@ void ShortcutListTest::aLongListMakesOnlyTheRowsInView()
     QVERIFY(show(kListSheet));
     const qsizetype made = rows(m_scene->root()).size();
     QVERIFY2(made > 0 && made < 40, qPrintable(QString::number(made)));
+}
+
+void ShortcutListTest::openList()
+{
+    QVERIFY(show(kListSheetScene));
+    m_scene->root()->setProperty("showShortcutView", true);
+    QTRY_VERIFY(window(QStringLiteral("listSheet"))->isExposed());
+    m_scene->settle(100);
+}
+
+QQuickWindow *ShortcutListTest::window(const QString &name) const
+{
+    return m_scene->root()->findChild<QQuickWindow *>(name);
+}
+
+QQuickItem *ShortcutListTest::in(const QString &windowName, const QString &objectName) const
+{
+    QQuickWindow *w = window(windowName);
+    return w ? UiTest::findDrawn(w->contentItem(), objectName) : nullptr;
+}
+
+// A key pressed and let go in this program while the recorder listens.
+void ShortcutListTest::press(quint16 code, quint64 flags)
+{
+    SimKeyMonitors &monitors = m_sim->simKeyMonitors();
+    monitors.injectLocal({KeyMonitors::Event::Type::keyDown, code, flags, false});
+    monitors.injectLocal({KeyMonitors::Event::Type::keyUp, code, flags, false});
+    m_scene->settle(50);
+}
+
+// In the open add sheet: record a combination, choose the system action "mute".
+void ShortcutListTest::recordAndChooseMute(quint16 code, quint64 flags)
+{
+    const QString add = QStringLiteral("addSheet");
+    QVERIFY(UiTest::Scene::click(in(add, QStringLiteral("startRecordingButton"))));
+    m_scene->settle(50);
+    press(code, flags);
+    QVERIFY(UiTest::Scene::click(in(add, QStringLiteral("actionType-systemAction"))));
+    m_scene->settle(100);
+    QVERIFY(UiTest::Scene::click(in(add, QStringLiteral("systemAction-mute"))));
+    m_scene->settle(50);
+}
+
+void ShortcutListTest::addsAShortcutFromTheListEndToEnd()
+{
+    openList();
+    QVERIFY(UiTest::Scene::click(in(QStringLiteral("listSheet"), QStringLiteral("addButton"))));
+    QTRY_VERIFY(window(QStringLiteral("addSheet"))->isExposed());
+    m_scene->settle(100);
+    recordAndChooseMute(kCodeK, KeyEvent::kFlagCommand | KeyEvent::kFlagShift);
+    QVERIFY(UiTest::Scene::click(in(QStringLiteral("addSheet"), QStringLiteral("saveButton"))));
+    QTRY_VERIFY(!window(QStringLiteral("addSheet"))->isVisible());
+
+    const QJsonArray stored
+        = QJsonDocument::fromJson(*m_sim->simDefaults().data(kShortcutsDefaultsKey)).array();
+    QCOMPARE(stored.size(), 1);
+    const QJsonObject saved = stored.first().toObject();
+    QCOMPARE(saved.value(QStringLiteral("keys")).toArray(),
+        (QJsonArray{QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")}));
+    QCOMPARE(
+        saved.value(QStringLiteral("action")).toObject().value(QStringLiteral("systemActionType")).toString(),
+        QStringLiteral("mute"));
+    QCOMPARE(saved.value(QStringLiteral("usageCount")).toInt(), 0);
+    // The list stays, now with the new row in place of the empty state.
+    QVERIFY(window(QStringLiteral("listSheet"))->isVisible());
+    m_scene->settle(400);
+    const QList<QQuickItem *> shown = rows(window(QStringLiteral("listSheet"))->contentItem());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(chipTexts(shown.first()),
+        (QStringList{QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")}));
+    QVERIFY(!in(QStringLiteral("listSheet"), QStringLiteral("emptyState"))->isVisible());
+}
+
+void ShortcutListTest::takenCombinationsAreRefusedWithTheSheetOpen_data()
+{
+    QTest::addColumn<quint16>("code");
+    QTest::newRow("reserved by the system (Command-C)") << kCodeC;
+    QTest::newRow("used by another shortcut (Command-L)") << kCodeL;
+}
+
+void ShortcutListTest::takenCombinationsAreRefusedWithTheSheetOpen()
+{
+    QFETCH(quint16, code);
+    store({sleepShortcut(QStringLiteral("lock"), {QStringLiteral("Command"), QStringLiteral("L")})});
+    openList();
+    QVERIFY(UiTest::Scene::click(in(QStringLiteral("listSheet"), QStringLiteral("addButton"))));
+    QTRY_VERIFY(window(QStringLiteral("addSheet"))->isExposed());
+    m_scene->settle(100);
+    recordAndChooseMute(code, KeyEvent::kFlagCommand);
+    const int writes = m_sim->simDefaults().writeCount(kShortcutsDefaultsKey);
+
+    QVERIFY(UiTest::Scene::click(in(QStringLiteral("addSheet"), QStringLiteral("saveButton"))));
+    m_scene->settle(300);
+    QCOMPARE(m_sim->simDefaults().writeCount(kShortcutsDefaultsKey), writes);
+    QCOMPARE(ShortcutService::shared().shortcuts().size(), 1);
+    QVERIFY(window(QStringLiteral("addSheet"))->isVisible());
+    QVERIFY(m_viewModel->isAddingShortcut());
+    QVERIFY(in(QStringLiteral("addSheet"), QStringLiteral("conflictSection"))->isVisible());
+}
+
+void ShortcutListTest::editingKeepsItsCombinationAndComesBackAnew()
+{
+    Shortcut used = sleepShortcut(QStringLiteral("A"), {QStringLiteral("Command"), QStringLiteral("L")});
+    used.usageCount = 5;
+    store({used, sleepShortcut(QStringLiteral("B"), {QStringLiteral("Command"), QStringLiteral("K")})});
+    openList();
+    QList<QQuickItem *> shown = rows(window(QStringLiteral("listSheet"))->contentItem());
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(UiTest::Scene::click(first(shown.first(), QStringLiteral("editButton"))));
+    // The edit flag goes up on the next turn of the main queue.
+    m_scene->settle(50);
+    QTRY_VERIFY(window(QStringLiteral("editSheet"))->isExposed());
+    m_scene->settle(100);
+    QCOMPARE(m_viewModel->newShortcutKeys(), (QStringList{QStringLiteral("Command"), QStringLiteral("L")}));
+    // Command-N over the edit sheet changes nothing.
+    m_sim->notificationCenter().post(kNewShortcutRequestedNotification);
+    m_scene->settle(50);
+    QVERIFY(!m_viewModel->isAddingShortcut());
+    QVERIFY(!window(QStringLiteral("addSheet"))->isVisible());
+
+    // Its own combination is no conflict.
+    QVERIFY(UiTest::Scene::click(in(QStringLiteral("editSheet"), QStringLiteral("saveButton"))));
+    QTRY_VERIFY(!window(QStringLiteral("editSheet"))->isVisible());
+    const auto stored = ShortcutJson::decode(*m_sim->simDefaults().data(kShortcutsDefaultsKey));
+    QCOMPARE(stored.shortcuts->size(), 2);
+    QCOMPARE(stored.shortcuts->at(0).id, QStringLiteral("B"));
+    const Shortcut &back = stored.shortcuts->at(1);
+    QVERIFY(back.id != QStringLiteral("A"));
+    QCOMPARE(back.keys, (QStringList{QStringLiteral("Command"), QStringLiteral("L")}));
+    QCOMPARE(back.usageCount, 0);
+    QVERIFY(back.isEnabled);
+    m_scene->settle(400);
+    shown = rows(window(QStringLiteral("listSheet"))->contentItem());
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.last()->property("shortcutId").toString(), back.id);
+}
+
+void ShortcutListTest::anEditStartedElsewhereOpensWithTheList()
+{
+    store({sleepShortcut(QStringLiteral("A"), {QStringLiteral("Command"), QStringLiteral("L")})});
+    QVERIFY(show(kListSheetScene));
+    m_viewModel->startEditing(QStringLiteral("A"));
+    m_scene->settle(50);
+    QVERIFY(m_viewModel->isEditingShortcut());
+    QVERIFY(!window(QStringLiteral("editSheet"))->isVisible());
+    m_scene->root()->setProperty("showShortcutView", true);
+    QTRY_VERIFY(window(QStringLiteral("editSheet"))->isVisible());
 }
 
 QTEST_MAIN(ShortcutListTest)
