@@ -5,6 +5,7 @@
 #include "language/languagemanager.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
+#include "screens/shortcuts/newshortcutrequestobserver.h"
 #include "theme/thememanager.h"
 
 MainWindowModel::MainWindowModel(QObject *parent)

@@ -4,6 +4,8 @@
 #include "platform/console.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
+#include "engine/shortcutviewmodel.h"
+#include "screens/shortcuts/newshortcutrequestobserver.h"
 #include "platform/userdefaults.h"
 
 #include <QStringBuilder>

@@ -4,10 +4,6 @@
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-// The name of the notification the New command posts (no sender, no payload); the main window
-// and the shortcut sheet open the add form on it.
-inline const QString kNewShortcutRequestedNotification = QStringLiteral("NewShortcutRequested");
-
 // The application behind the one window: how far the user has come through the first launch,
 // read once from the stored flags when it is made; the New command; and the root's watch on
 // language changes. Which screen fills the window follows from its two flags: the language
