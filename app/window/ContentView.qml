@@ -1,10 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Tarnello
 
 // The main view: it owns the view models behind the window (MainWindowModel makes them when the
-// view is installed), shows the scrolled content and presents the settings sheet. A language
-// change makes the content anew; the sheets and the watches stay.
+// view is installed), shows the scrolled content and presents the settings and shortcut
+// sheets. A language change makes the content anew; the sheets and the watches stay.
 Item {
     id: root
 
@@ -22,23 +23,17 @@ Item {
         color: ThemeColors.windowBackground
     }
 
-    Loader {
-        id: content
-        objectName: "mainContent"
-        anchors.fill: parent
-        anchors.margins: 16
+    // Made anew at every flip of needsRefresh: a new one-item model each time.
+    Repeater {
+        model: [root.model.needsRefresh]
 
-        function load() {
-            setSource("MainContent.qml", { model: root.model })
-        }
-
-        Component.onCompleted: load()
-
-        Connections {
-            target: root.model
-            function onNeedsRefreshChanged() {
-                content.load()
-            }
+        MainContent {
+            objectName: "mainContent"
+            x: 16
+            y: 16
+            width: root.width - 32
+            height: root.height - 32
+            main: root.model
         }
     }
 
@@ -49,17 +44,45 @@ Item {
         presented: root.model.showSettings
         onDismissed: root.model.showSettings = false
 
-        Loader {
-            id: settings
-            active: settingsSheet.presented
-            Component.onCompleted: setSource("qrc:/qt/qml/Tarnello/app/settings/SettingsView.qml")
+        // A new settings view each time the sheet is shown.
+        Item {
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+
+            Repeater {
+                model: settingsSheet.presented ? 1 : 0
+
+                SettingsView {
+                    onCloseRequested: settingsSheet.dismiss()
+                }
+            }
+        }
+    }
+
+    Sheet {
+        id: shortcutSheet
+        objectName: "shortcutSheet"
+        transientParent: root.Window.window
+        presented: root.model.showShortcutView
+        onDismissed: root.model.shortcutSheetDismissed()
+        onVisibleChanged: {
+            if (visible)
+                root.model.shortcutSheetAppeared()
         }
 
-        Connections {
-            target: settings.item
-            ignoreUnknownSignals: true
-            function onCloseRequested() {
-                settingsSheet.dismiss()
+        // A new list view each time the sheet is shown.
+        Item {
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+
+            Repeater {
+                model: shortcutSheet.presented ? 1 : 0
+
+                ShortcutView {
+                    objectName: "shortcutView"
+                    viewModel: root.model.shortcutViewModel
+                    onCloseRequested: shortcutSheet.dismiss()
+                }
             }
         }
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import Tarnello
 
-// One screen of the window's root switch, around the Loader that makes it: the screen is made
+// One screen of the window's root switch, around what makes it: the screen is made
 // when it is to be shown, faded in, faded out when another takes its place and then let go.
 Item {
     id: root

@@ -1,37 +1,168 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tarnello
 
-// What the main view scrolls: the header, the cards and the footer. The main view makes it anew
-// at every language change, so every text is looked up again and every card starts afresh.
-ScrollView {
+// What the main view scrolls: the header, the dashboard card, the shortcut card with one row
+// per stored shortcut (or the empty state), the statistics card and the footer. The rows are
+// the list's own, made only where they are seen, so a long list opens as fast as a short one;
+// the cards around them are drawn behind the rows, from the end of the header to the start of
+// the footer. The main view makes it anew at every language change.
+// The header, the rows and the footer reach the list by its id. The list cannot bind its
+// components to this file's scope (Qt 6.4 makes no header or footer from a bound component),
+// so qmllint cannot follow those lookups:
+// qmllint disable unqualified
+ListView {
     id: root
 
-    required property MainWindowModel model
+    required property MainWindowModel main
+    readonly property ShortcutViewModel shortcuts: main.shortcutViewModel
+    readonly property bool hasShortcuts: count > 0
+    // The header and the footer as made, with the card edges they report.
+    readonly property var headerPart: headerItem
+    readonly property var footerPart: footerItem
 
-    contentWidth: availableWidth
-    ScrollBar.vertical.policy: ScrollBar.AsNeeded
+    // From the window's edge to a row: the content's side padding, the card's inset, its
+    // padding, the list block's padding and the rows' own.
+    readonly property real cardInset: 16 + 20
+    readonly property real blockInset: cardInset + 14 + 20
+    readonly property real rowInset: blockInset + 16
 
-    ColumnLayout {
-        width: root.availableWidth
+    spacing: 8
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {
+        policy: ScrollBar.AsNeeded
+    }
+
+    model: ShortcutListModel {
+        id: rows
+    }
+
+    header: Column {
+        id: top
+        width: root.width
         spacing: 16
+        // Where the shortcut card and its list block start, in the header's coordinates.
+        readonly property real cardTop: shortcutCardTop.y + 8
+        readonly property real blockTop: shortcutCardTop.y + shortcutCardTop.blockTop
 
         MainHeader {
-            Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            model: root.model
+            x: 16
+            width: parent.width - 32
+            model: root.main
+        }
+
+        ShortcutCardTop {
+            id: shortcutCardTop
+            width: parent.width
+            main: root.main
+            hasShortcuts: root.hasShortcuts
+            count: root.count
+        }
+    }
+
+    delegate: Item {
+        id: rowItem
+        required property string shortcutId
+        required property var keys
+        required property string actionType
+        required property string path
+        required property string url
+        required property string systemActionType
+
+        width: ListView.view.width
+        implicitHeight: row.implicitHeight + 16
+
+        Rectangle {
+            x: root.rowInset
+            width: parent.width - 2 * root.rowInset
+            height: parent.height
+            radius: 10
+            color: SystemColors.withOpacity(SystemColors.secondaryLabel, 0.05)
+        }
+
+        ShortcutRow {
+            id: row
+            x: root.rowInset + 16
+            y: 8
+            width: parent.width - 2 * root.rowInset - 32
+            shortcutId: rowItem.shortcutId
+            keys: rowItem.keys
+            actionType: rowItem.actionType
+            path: rowItem.path
+            url: rowItem.url
+            systemActionType: rowItem.systemActionType
+            viewModel: root.shortcuts
+        }
+    }
+
+    // A row added or removed fades and scales from or to 0.95 about its centre; the others
+    // move with the spring of the list's count.
+    add: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Curves.snappyDuration }
+        NumberAnimation { property: "scale"; from: 0.95; to: 1; duration: Curves.snappyDuration }
+    }
+    remove: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: Curves.snappyDuration }
+        NumberAnimation { property: "scale"; to: 0.95; duration: Curves.snappyDuration }
+    }
+    displaced: Transition {
+        NumberAnimation {
+            property: "y"
+            duration: Curves.snappyDuration
+            easing.type: Easing.OutBack
+            easing.overshoot: Curves.snappyOvershoot
+        }
+    }
+
+    footer: Column {
+        width: root.width
+        spacing: 16
+        // Where the shortcut card and its list block end, in the footer's coordinates.
+        readonly property real blockBottom: root.hasShortcuts ? 16 : 0
+        readonly property real cardBottom: blockBottom + 14 + 8
+
+        Item {
+            width: parent.width
+            height: parent.cardBottom
         }
 
         Item {
-            Layout.preferredHeight: 20
+            width: parent.width
+            height: 20
         }
 
-        LogoFooterView {
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            Layout.bottomMargin: 16
+        Item {
+            width: parent.width
+            height: logo.implicitHeight + 24
+
+            LogoFooterView {
+                id: logo
+                y: 8
+                width: parent.width
+            }
         }
+    }
+
+    // The shortcut card and its list block behind the rows.
+    TallCardFrame {
+        objectName: "shortcutCardFrame"
+        parent: root.contentItem
+        z: -2
+        x: root.cardInset
+        width: root.width - 2 * root.cardInset
+        y: root.headerPart ? root.headerPart.y + root.headerPart.cardTop : 0
+        height: root.footerPart ? root.footerPart.y + root.footerPart.cardBottom - 8 - y : 0
+    }
+    TallCardFrame {
+        objectName: "listBlockFrame"
+        parent: root.contentItem
+        z: -1
+        visible: root.hasShortcuts
+        x: root.blockInset
+        width: root.width - 2 * root.blockInset
+        fill: SystemColors.withOpacity(ThemeColors.windowBackground, 0.85)
+        y: root.headerPart ? root.headerPart.y + root.headerPart.blockTop : 0
+        height: root.footerPart ? root.footerPart.y + root.footerPart.blockBottom - y : 0
     }
 }

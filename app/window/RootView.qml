@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tarnello
 
@@ -16,10 +17,12 @@ Item {
         objectName: "languagePickerScreen"
         shown: root.screen === 0
 
-        Loader {
-            anchors.fill: parent
-            active: picker.live
-            sourceComponent: LanguageSelectionView {
+        Repeater {
+            model: picker.live ? 1 : 0
+
+            LanguageSelectionView {
+                width: picker.width
+                height: picker.height
                 hasSelectedLanguage: root.app.hasSelectedLanguage
                 onHasSelectedLanguageChanged: root.app.hasSelectedLanguage = hasSelectedLanguage
             }
@@ -31,10 +34,12 @@ Item {
         objectName: "onboardingScreen"
         shown: root.screen === 1
 
-        Loader {
-            anchors.fill: parent
-            active: onboarding.live
-            sourceComponent: OnboardingView {
+        Repeater {
+            model: onboarding.live ? 1 : 0
+
+            OnboardingView {
+                width: onboarding.width
+                height: onboarding.height
                 isFirstLaunch: root.app.isFirstLaunch
                 onIsFirstLaunchChanged: root.app.isFirstLaunch = isFirstLaunch
             }
@@ -46,11 +51,14 @@ Item {
         objectName: "mainScreen"
         shown: root.screen === 2
 
-        Loader {
-            objectName: "mainView"
-            anchors.fill: parent
-            active: main.live
-            sourceComponent: ContentView {}
+        Repeater {
+            model: main.live ? 1 : 0
+
+            ContentView {
+                objectName: "mainView"
+                width: main.width
+                height: main.height
+            }
         }
     }
 }

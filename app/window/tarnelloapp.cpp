@@ -1,12 +1,12 @@
 #include "tarnelloapp.h"
 
+#include "engine/shortcutviewmodel.h"
 #include "language/languagemanager.h"
 #include "platform/console.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
-#include "engine/shortcutviewmodel.h"
-#include "screens/shortcuts/newshortcutrequestobserver.h"
 #include "platform/userdefaults.h"
+#include "screens/shortcuts/newshortcutrequestobserver.h"
 
 #include <QStringBuilder>
 

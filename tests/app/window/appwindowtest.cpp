@@ -10,9 +10,13 @@
 #include "app/window/tarnelloapp.h"
 #include "devices/keyboarddeviceservice.h"
 #include "devices/keyboardviewmodel.h"
+#include "engine/shortcutjson.h"
+#include "engine/shortcutservice.h"
 #include "language/languagemanager.h"
+#include "platform/notificationcenter.h"
 #include "platform/sim/simuserdefaults.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -88,9 +92,8 @@ public:
     }
     [[nodiscard]] MainWindowModel *mainModel() const
     {
-        QQuickItem *content = item(u"mainView"_s);
-        auto *loaded = content ? content->property("item").value<QQuickItem *>() : nullptr;
-        return loaded ? loaded->property("model").value<MainWindowModel *>() : nullptr;
+        QQuickItem *view = item(u"mainView"_s);
+        return view ? view->property("model").value<MainWindowModel *>() : nullptr;
     }
     void settle(int ms) const { UiTest::settle(m_sim, ms); }
 
@@ -122,12 +125,38 @@ private slots:
     void statusPillSwitchesMonitoring();
     void connectionBadgeFollowsTheSelectedKeyboard();
     void newCommandOpensTheShortcutSheetOnce();
+    void newCommandWithTheSheetShown();
+    void emptyStateOpensTheListNotTheAddForm();
+    void rowsAreTheStoredShortcuts();
+    void editFromARowShowsTheSheet();
+    void languageChangeKeepsTheSheetAndRebuildsOnce();
 
 private:
     bool show()
     {
         m_window = std::make_unique<AppUnderTest>(*m_sim);
         return m_window->ready();
+    }
+    void storeShortcuts(int count)
+    {
+        QList<Shortcut> list;
+        for (int i = 0; i < count; ++i) {
+            Shortcut s;
+            s.id = QStringLiteral("6A0F2C11-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'));
+            s.keys = {u"Command"_s, u"Shift"_s, QString(QChar(u'A' + i % 26))};
+            s.action = i % 2 ? ShortcutAction::openWebsite(u"https://example.org/"_s + QString::number(i))
+                             : ShortcutAction::systemAction(SystemActionType::lockScreen);
+            list.append(s);
+        }
+        m_sim->simDefaults().setData(kShortcutsDefaultsKey, ShortcutJson::encode(list));
+    }
+    [[nodiscard]] QWindow *sheet(const QString &name) const
+    {
+        for (QWindow *window : QGuiApplication::allWindows()) {
+            if (window->objectName() == name)
+                return window;
+        }
+        return nullptr;
     }
     void storeFlags(bool selectedLanguage, bool launchedBefore)
     {
@@ -269,6 +298,112 @@ void AppWindowTest::newCommandOpensTheShortcutSheetOnce()
     m_sim->simQueue().runUntilIdle();
     QVERIFY(!model->shortcutViewModel()->isAddingShortcut());
     QVERIFY(!model->showAddShortcutDirectly());
+}
+
+void AppWindowTest::newCommandWithTheSheetShown()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    // Closed: the sheet opens with the list, and the add form 0.3 s after it came on screen.
+    QTest::keyClick(m_window->window(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_VERIFY(sheet(u"shortcutSheet"_s) && sheet(u"shortcutSheet"_s)->isVisible());
+    m_window->settle(50);
+    QVERIFY(!model->shortcutViewModel()->isAddingShortcut());
+    m_sim->simQueue().advance(MainWindowModel::kAddFormDelay + 0.01);
+    m_window->settle(50);
+    QVERIFY(model->shortcutViewModel()->isAddingShortcut());
+    // Open: the add form at once.
+    model->shortcutViewModel()->setIsAddingShortcut(false);
+    Platform::current().notificationCenter().post(u"NewShortcutRequested"_s);
+    QVERIFY(model->shortcutViewModel()->isAddingShortcut());
+    // With an edit form shown it changes nothing.
+    model->shortcutViewModel()->setIsAddingShortcut(false);
+    model->shortcutViewModel()->setIsEditingShortcut(true);
+    Platform::current().notificationCenter().post(u"NewShortcutRequested"_s);
+    m_window->settle(50);
+    QVERIFY(!model->shortcutViewModel()->isAddingShortcut());
+}
+
+void AppWindowTest::emptyStateOpensTheListNotTheAddForm()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QQuickItem *empty = m_window->item(u"mainEmptyState"_s);
+    QVERIFY(model && empty && empty->isVisible());
+    save(u"main-empty"_s);
+    QVERIFY(UiTest::Scene::click(empty));
+    QTRY_VERIFY(sheet(u"shortcutSheet"_s) && sheet(u"shortcutSheet"_s)->isVisible());
+    m_sim->simQueue().advance(1.0);
+    m_window->settle(50);
+    QVERIFY(!model->shortcutViewModel()->isAddingShortcut());
+    QVERIFY(!model->showAddShortcutDirectly());
+}
+
+void AppWindowTest::rowsAreTheStoredShortcuts()
+{
+    storeFlags(true, true);
+    storeShortcuts(5);
+    QVERIFY(show());
+    QQuickItem *count = m_window->item(u"shortcutCount"_s);
+    QVERIFY(count);
+    QCOMPARE(count->property("text").toString(), u"5"_s);
+    QVERIFY(!m_window->item(u"mainEmptyState"_s)->isVisible());
+    save(u"main-five"_s);
+    // The delete button of a row: the list and the count follow.
+    QQuickItem *row = m_window->item(u"deleteButton"_s);
+    QVERIFY(row);
+    QTest::mouseMove(
+        m_window->window(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    m_window->settle(300);
+    QVERIFY(UiTest::Scene::click(row));
+    QTRY_COMPARE(count->property("text").toString(), u"4"_s);
+    QCOMPARE(ShortcutService::shared().shortcuts().size(), 4);
+}
+
+void AppWindowTest::editFromARowShowsTheSheet()
+{
+    storeFlags(true, true);
+    storeShortcuts(2);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    model->shortcutViewModel()->startEditing(ShortcutService::shared().shortcuts().first().id);
+    m_sim->simQueue().runUntilIdle();
+    QTRY_VERIFY(model->shortcutViewModel()->isEditingShortcut());
+    // The edit form belongs to the shortcut sheet: the main window opens it.
+    QVERIFY(model->showShortcutView());
+    QTRY_VERIFY(sheet(u"shortcutSheet"_s) && sheet(u"shortcutSheet"_s)->isVisible());
+}
+
+void AppWindowTest::languageChangeKeepsTheSheetAndRebuildsOnce()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    model->setShowSettings(true);
+    QTRY_VERIFY(sheet(u"settingsSheet"_s) && sheet(u"settingsSheet"_s)->isVisible());
+    QPointer<QQuickItem> before = m_window->item(u"mainContent"_s);
+    QVERIFY(before);
+    const auto refreshes = [this] { return m_sim->simConsole().lines().count(u"手动刷新设备列表"_s); };
+    const qsizetype appeared = refreshes();
+    const bool flag = model->needsRefresh();
+    LanguageManager::shared().setSelectedLanguage(u"ja"_s);
+    LanguageManager::shared().applyLanguage();
+    m_window->settle(100);
+    QCOMPARE(model->needsRefresh(), !flag);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(sheet(u"settingsSheet"_s)->isVisible());
+    QVERIFY(model->showSettings());
+    QVERIFY(!before);
+    QQuickItem *title = m_window->item(u"mainTitle"_s);
+    QVERIFY(title);
+    QCOMPARE(title->property("text").toString(), LanguageManager::localizedString(u"keyboard.title"_s));
+    // The appear action ran once, at the start.
+    QCOMPARE(refreshes(), appeared);
 }
 
 QTEST_MAIN(AppWindowTest)
