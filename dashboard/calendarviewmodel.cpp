@@ -110,9 +110,8 @@ void MonthGridModel::setToday(QDate day)
 
 void MonthGridModel::changedAt(QDate day, int role)
 {
-    const auto it = std::find_if(m_cells.begin(), m_cells.end(), [day](const Cell &cell) {
-        return cell.date.isValid() && cell.date == day;
-    });
+    const auto it = std::find_if(m_cells.begin(), m_cells.end(),
+        [day](const Cell &cell) { return cell.date.isValid() && cell.date == day; });
     if (it == m_cells.end())
         return;
     const QModelIndex at = index(int(it - m_cells.begin()));
@@ -122,7 +121,8 @@ void MonthGridModel::changedAt(QDate day, int role)
 CalendarViewModel::CalendarViewModel(QObject *parent)
     : QObject(parent)
 {
-    connect(&LanguageManager::shared(), &LanguageManager::revisionChanged, this, &CalendarViewModel::relookUp);
+    connect(
+        &LanguageManager::shared(), &LanguageManager::revisionChanged, this, &CalendarViewModel::relookUp);
 }
 
 void CalendarViewModel::setRowState(DailyTipViewState *row)
@@ -133,7 +133,8 @@ void CalendarViewModel::setRowState(DailyTipViewState *row)
         disconnect(m_row, nullptr, this, nullptr);
     m_row = row;
     if (m_row) {
-        connect(m_row, &DailyTipViewState::selectedDateChanged, this, &CalendarViewModel::selectedDateChanged);
+        connect(
+            m_row, &DailyTipViewState::selectedDateChanged, this, &CalendarViewModel::selectedDateChanged);
         connect(m_row, &DailyTipViewState::currentTimeChanged, this, &CalendarViewModel::currentTimeChanged);
     }
     m_month = QDate();
@@ -167,7 +168,8 @@ QString CalendarViewModel::chipDayText(int day) { return QString::number(day) + 
 void CalendarViewModel::selectedDateChanged()
 {
     const QDate day = selectedDay();
-    if (day.isValid() && m_month.isValid() && day.year() == m_month.year() && day.month() == m_month.month()) {
+    if (day.isValid() && m_month.isValid() && day.year() == m_month.year()
+        && day.month() == m_month.month()) {
         if (day != m_days.selected()) {
             m_days.setSelected(day);
             updateBanner();
@@ -203,8 +205,8 @@ void CalendarViewModel::rebuildMonth()
     }
     m_days.setMonth(std::move(cells), day, today());
 
-    m_title = DateTimeLocalizer::shared().format(
-        QDateTime(day, QTime(12, 0)), LanguageManager::localizedString(QStringLiteral("date.month_year_format")));
+    m_title = DateTimeLocalizer::shared().format(QDateTime(day, QTime(12, 0)),
+        LanguageManager::localizedString(QStringLiteral("date.month_year_format")));
     m_holidays.clear();
     for (const MonthCalendar::MonthHoliday &holiday : MonthCalendar::monthHolidays(day.month())) {
         m_holidays.append(QVariantMap{{QStringLiteral("day"), holiday.day},
