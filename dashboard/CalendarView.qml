@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tarnello
@@ -55,6 +56,7 @@ Item {
         }
 
         Item {
+            id: banner
             objectName: "holidayBanner"
             Layout.fillWidth: true
             visible: root.model.hasBanner
@@ -75,7 +77,7 @@ Item {
                 SymbolIcon {
                     name: root.model.bannerIcon
                     size: 9 * root.s
-                    color: parent.parent.tint
+                    color: banner.tint
                 }
                 Text {
                     Layout.fillWidth: true
@@ -86,7 +88,7 @@ Item {
                     font.pixelSize: 8 * root.s
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.ceil(font.pixelSize * 1.2)
-                    color: parent.parent.tint
+                    color: banner.tint
                 }
                 Text {
                     text: root.model.bannerLunarText
@@ -165,7 +167,7 @@ Item {
                         id: chip
                         required property var modelData
                         readonly property color tint: DashboardColors.color(modelData.colorName, SystemColors.revision)
-                        anchors.verticalCenter: parent.verticalCenter
+                        y: (chips.height - height) / 2
                         implicitWidth: chipRow.implicitWidth + 12 * root.s
                         implicitHeight: chipRow.implicitHeight + 6 * root.s
                         Rectangle {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tarnello
@@ -22,7 +23,14 @@ Item {
     readonly property real scaleFactor: rowState.scaleFactor(visibleCardCount)
     readonly property real cardHeight: rowState.cardHeight(visibleCardCount)
 
-    readonly property var shownCards: [tipCard, calendarCard, clockCard].filter(card => card.active)
+    readonly property var shownCards: {
+        const cards = []
+        for (const slot of [tipCard, calendarCard, clockCard]) {
+            if (slot.active)
+                cards.push(slot)
+        }
+        return cards
+    }
     readonly property real cardSpacing: 35
     readonly property real minimumWidth: {
         let width = 40 + 40 + Math.max(0, shownCards.length - 1) * cardSpacing
@@ -72,40 +80,64 @@ Item {
                 y: 8
                 spacing: root.cardSpacing
 
-                Loader {
+                Item {
                     id: tipCard
                     objectName: "tipCard"
-                    active: root.visibilityManager.showDailyTip
+                    readonly property bool active: root.visibilityManager.showDailyTip
+                    readonly property Item item: tipCardRepeater.count > 0 ? tipCardRepeater.itemAt(0) : null
                     visible: active
                     width: root.widthOf(tipCard)
                     height: root.cardHeight
-                    sourceComponent: TipCardView {
-                        tip: root.tipsViewModel.currentTip
-                        scaleFactor: root.scaleFactor
+                    // A Repeater of zero or one card: the card exists only while its switch is on.
+                    Repeater {
+                        id: tipCardRepeater
+                        model: tipCard.active ? 1 : 0
+                        delegate: TipCardView {
+                            width: tipCard.width
+                            height: tipCard.height
+                            tip: root.tipsViewModel.currentTip
+                            scaleFactor: root.scaleFactor
+                        }
                     }
                 }
-                Loader {
+                Item {
                     id: calendarCard
                     objectName: "calendarCard"
-                    active: root.visibilityManager.showCalendar
+                    readonly property bool active: root.visibilityManager.showCalendar
+                    readonly property Item item: calendarCardRepeater.count > 0 ? calendarCardRepeater.itemAt(0) : null
                     visible: active
                     width: root.widthOf(calendarCard)
                     height: root.cardHeight
-                    sourceComponent: CalendarCardView {
-                        rowState: root.rowState
-                        scaleFactor: root.scaleFactor
+                    // A Repeater of zero or one card: the card exists only while its switch is on.
+                    Repeater {
+                        id: calendarCardRepeater
+                        model: calendarCard.active ? 1 : 0
+                        delegate: CalendarCardView {
+                            width: calendarCard.width
+                            height: calendarCard.height
+                            rowState: root.rowState
+                            scaleFactor: root.scaleFactor
+                        }
                     }
                 }
-                Loader {
+                Item {
                     id: clockCard
                     objectName: "clockCard"
-                    active: root.visibilityManager.showClock
+                    readonly property bool active: root.visibilityManager.showClock
+                    readonly property Item item: clockCardRepeater.count > 0 ? clockCardRepeater.itemAt(0) : null
                     visible: active
                     width: root.widthOf(clockCard)
                     height: root.cardHeight
-                    sourceComponent: TimeCardView {
-                        currentTime: root.rowState.currentTime
-                        scaleFactor: root.scaleFactor
+                    // A Repeater of zero or one card: the card exists only while its switch is on.
+                    Repeater {
+                        id: clockCardRepeater
+                        model: clockCard.active ? 1 : 0
+                        delegate: TimeCardView {
+                            width: clockCard.width
+                            height: clockCard.height
+                            currentTime: root.rowState.currentTime
+                            scaleFactor: root.scaleFactor
+                        }
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tarnello
 
@@ -9,16 +10,16 @@ Item {
     required property TipsViewModel tipsViewModel
     required property ModuleVisibilityManager visibilityManager
     property bool shown: true
-    readonly property DailyTipView row: loader.item as DailyTipView
+    property int generation: 0
+    // The row made last.
+    property DailyTipView row: null
 
-    Loader {
-        id: loader
-        objectName: "rowLoader"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        active: root.shown
-        sourceComponent: DailyTipView {
+    Repeater {
+        model: root.shown ? [root.generation] : []
+        onItemAdded: (index, item) => root.row = item as DailyTipView
+        delegate: DailyTipView {
             objectName: "dailyTipView"
+            width: root.width
             tipsViewModel: root.tipsViewModel
             visibilityManager: root.visibilityManager
         }
@@ -26,9 +27,6 @@ Item {
 
     Connections {
         target: LanguageManager
-        function onRevisionChanged() {
-            loader.active = false
-            loader.active = Qt.binding(() => root.shown)
-        }
+        function onRevisionChanged() { root.generation += 1 }
     }
 }

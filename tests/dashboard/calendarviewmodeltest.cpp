@@ -98,14 +98,14 @@ void CalendarViewModelTest::changeMonthClampsTheDay_data()
     QTest::addColumn<int>("months");
     QTest::addColumn<QDateTime>("to");
     const QTime time(15, 42, 9);
-    QTest::newRow("31 January forward") << QDateTime(QDate(2025, 1, 31), time) << 1
-                                        << QDateTime(QDate(2025, 2, 28), time);
+    QTest::newRow("31 January forward")
+        << QDateTime(QDate(2025, 1, 31), time) << 1 << QDateTime(QDate(2025, 2, 28), time);
     QTest::newRow("31 March back") << QDateTime(QDate(2025, 3, 31), time) << -1
                                    << QDateTime(QDate(2025, 2, 28), time);
-    QTest::newRow("31 March back, leap year") << QDateTime(QDate(2024, 3, 31), time) << -1
-                                              << QDateTime(QDate(2024, 2, 29), time);
-    QTest::newRow("December forward") << QDateTime(QDate(2025, 12, 15), time) << 1
-                                      << QDateTime(QDate(2026, 1, 15), time);
+    QTest::newRow("31 March back, leap year")
+        << QDateTime(QDate(2024, 3, 31), time) << -1 << QDateTime(QDate(2024, 2, 29), time);
+    QTest::newRow("December forward")
+        << QDateTime(QDate(2025, 12, 15), time) << 1 << QDateTime(QDate(2026, 1, 15), time);
 }
 
 void CalendarViewModelTest::changeMonthClampsTheDay()
@@ -208,7 +208,8 @@ void CalendarViewModelTest::weekdayHeadersFollowTheStoredLanguage_data()
     QTest::addColumn<QStringList>("headers");
     const QStringList chinese{u"日"_qs, u"一"_qs, u"二"_qs, u"三"_qs, u"四"_qs, u"五"_qs, u"六"_qs};
     QTest::newRow("en") << u"en"_qs << u"ja-JP"_qs
-                        << QStringList{u"Sun"_qs, u"Mon"_qs, u"Tue"_qs, u"Wed"_qs, u"Thu"_qs, u"Fri"_qs, u"Sat"_qs};
+                        << QStringList{
+                               u"Sun"_qs, u"Mon"_qs, u"Tue"_qs, u"Wed"_qs, u"Thu"_qs, u"Fri"_qs, u"Sat"_qs};
     QTest::newRow("ja") << u"ja"_qs << u"en-US"_qs
                         << QStringList{u"日"_qs, u"月"_qs, u"火"_qs, u"水"_qs, u"木"_qs, u"金"_qs, u"土"_qs};
     QTest::newRow("system on English") << u"system"_qs << u"en-US"_qs << chinese;

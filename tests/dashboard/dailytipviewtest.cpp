@@ -63,21 +63,40 @@ private:
         }
         scene.settle(20);
     }
-    static QQuickItem *card(const UiTest::Scene &scene, const QString &loader)
+    // The item named `name` in the visual tree: the row's cards are made by Repeaters, which do
+    // not make them QObject children of anything.
+    static QQuickItem *find(QQuickItem *under, const QString &name)
     {
-        QQuickItem *item = scene.item(loader);
+        if (!under)
+            return nullptr;
+        if (under->objectName() == name)
+            return under;
+        for (QQuickItem *child : under->childItems()) {
+            if (QQuickItem *found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    static QQuickItem *find(const UiTest::Scene &scene, const QString &name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return find(scene.root()->property("row").value<QQuickItem *>(), name);
+    }
+    static QQuickItem *card(const UiTest::Scene &scene, const QString &slot)
+    {
+        QQuickItem *item = find(scene, slot);
         return item ? item->property("item").value<QQuickItem *>() : nullptr;
     }
     static DailyTipViewState *rowState(const UiTest::Scene &scene)
     {
         // The loader's item: a row made anew leaves the old one until its deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto *row = scene.root()->property("row").value<QQuickItem *>();
         return row ? row->property("rowState").value<DailyTipViewState *>() : nullptr;
     }
     static QQuickItem *dayCell(const UiTest::Scene &scene, const QString &number)
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QQuickItem *grid = scene.item(u"monthGrid"_qs);
+        QQuickItem *grid = find(scene, u"monthGrid"_qs);
         if (!grid)
             return nullptr;
         for (QQuickItem *cell : grid->childItems()) {
@@ -98,16 +117,16 @@ void DailyTipViewTest::scaleAndHeightByShownCards_data()
     QTest::addColumn<qreal>("scale");
     QTest::newRow("three") << QStringList{} << QStringList{u"tipCard"_qs, u"calendarCard"_qs, u"clockCard"_qs}
                            << 1.0;
-    QTest::newRow("tip and calendar") << QStringList{u"showClock"_qs}
-                                      << QStringList{u"tipCard"_qs, u"calendarCard"_qs} << 1.15;
-    QTest::newRow("calendar and clock") << QStringList{u"showDailyTip"_qs}
-                                        << QStringList{u"calendarCard"_qs, u"clockCard"_qs} << 1.15;
+    QTest::newRow("tip and calendar")
+        << QStringList{u"showClock"_qs} << QStringList{u"tipCard"_qs, u"calendarCard"_qs} << 1.15;
+    QTest::newRow("calendar and clock")
+        << QStringList{u"showDailyTip"_qs} << QStringList{u"calendarCard"_qs, u"clockCard"_qs} << 1.15;
     QTest::newRow("clock alone") << QStringList{u"showDailyTip"_qs, u"showCalendar"_qs}
                                  << QStringList{u"clockCard"_qs} << 1.3;
-    QTest::newRow("tip alone") << QStringList{u"showClock"_qs, u"showCalendar"_qs} << QStringList{u"tipCard"_qs}
-                               << 1.3;
-    QTest::newRow("none") << QStringList{u"showClock"_qs, u"showCalendar"_qs, u"showDailyTip"_qs} << QStringList{}
-                          << 1.0;
+    QTest::newRow("tip alone") << QStringList{u"showClock"_qs, u"showCalendar"_qs}
+                               << QStringList{u"tipCard"_qs} << 1.3;
+    QTest::newRow("none") << QStringList{u"showClock"_qs, u"showCalendar"_qs, u"showDailyTip"_qs}
+                          << QStringList{} << 1.0;
 }
 
 void DailyTipViewTest::scaleAndHeightByShownCards()
@@ -125,7 +144,7 @@ void DailyTipViewTest::scaleAndHeightByShownCards()
         loaded.scene->settle(20);
         qreal previousRight = -1;
         for (const QString &name : {u"tipCard"_qs, u"calendarCard"_qs, u"clockCard"_qs}) {
-            QQuickItem *loader = loaded.scene->item(name);
+            QQuickItem *loader = find(*loaded.scene, name);
             QVERIFY(loader);
             QCOMPARE(loader->isVisible(), shown.contains(name));
             if (!shown.contains(name))
@@ -147,14 +166,14 @@ void DailyTipViewTest::cardsKeepTheirContentWidth()
 {
     Loaded loaded = load(QSize(520, 520));
     QVERIFY2(loaded.scene->ready(), qPrintable(loaded.scene->errors()));
-    QQuickItem *row = loaded.scene->item(u"dailyTipView"_qs);
+    auto *row = loaded.scene->root()->property("row").value<QQuickItem *>();
     const qreal least = row->property("minimumWidth").toReal();
     QVERIFY(least > 520); // three cards at scale 1 need more than the window's own least width
     loaded.scene->view().resize(int(std::ceil(least)), 520);
     loaded.scene->settle(50);
     qreal right = 0;
     for (const QString &name : {u"tipCard"_qs, u"calendarCard"_qs, u"clockCard"_qs}) {
-        QQuickItem *loader = loaded.scene->item(name);
+        QQuickItem *loader = find(*loaded.scene, name);
         QQuickItem *item = card(*loaded.scene, name);
         QVERIFY(item->width() + 0.5 >= item->property("minimumWidth").toReal());
         const QPointF origin = loader->mapToScene(QPointF(0, 0));
@@ -164,7 +183,7 @@ void DailyTipViewTest::cardsKeepTheirContentWidth()
     QVERIFY(right <= loaded.scene->view().width());
     // The clock block, which cannot shrink, lies inside its card.
     QQuickItem *clock = card(*loaded.scene, u"clockCard"_qs);
-    QQuickItem *block = loaded.scene->item(u"clockBlock"_qs);
+    QQuickItem *block = find(*loaded.scene, u"clockBlock"_qs);
     const QRectF inCard = block->mapRectToItem(clock, QRectF(0, 0, block->width(), block->height()));
     QVERIFY(QRectF(0, 0, clock->width(), clock->height()).contains(inCard));
 }
@@ -177,13 +196,13 @@ void DailyTipViewTest::selectedDateSurvivesTicksNotALanguageChange()
     loaded.scene->settle(20);
     DailyTipViewState *state = rowState(*loaded.scene);
     QCOMPARE(state->selectedDate(), QDateTime(QDate(2025, 4, 3), QTime(0, 0)));
-    QCOMPARE(loaded.scene->item(u"seconds"_qs)->childItems().first()->property("digit").toString(), u"3"_qs);
+    QCOMPARE(find(*loaded.scene, u"seconds"_qs)->childItems().first()->property("digit").toString(), u"3"_qs);
 
     tick(*loaded.scene, 5);
     QCOMPARE(state->selectedDate(), QDateTime(QDate(2025, 4, 3), QTime(0, 0)));
     QCOMPARE(state->currentTime(), QDateTime(QDate(2025, 4, 16), QTime(11, 59, 35)));
     QCOMPARE(dayCell(*loaded.scene, u"3"_qs)->property("isSelected").toBool(), true);
-    QCOMPARE(loaded.scene->item(u"seconds"_qs)->childItems().at(1)->property("digit").toString(), u"5"_qs);
+    QCOMPARE(find(*loaded.scene, u"seconds"_qs)->childItems().at(1)->property("digit").toString(), u"5"_qs);
 
     // A language change makes the row anew: the selection is back on today.
     m_sim->simDefaults().setString(u"selectedLanguage"_qs, u"ja"_qs);

@@ -86,7 +86,8 @@ void TimeCardModelTest::seasonChips_data()
     QTest::newRow("1 June") << QDate(2025, 6, 1) << u"Summer"_qs << u"sun.max.fill"_qs;
     QTest::newRow("31 August") << QDate(2025, 8, 31) << u"Summer"_qs << u"sun.max.fill"_qs;
     QTest::newRow("1 September") << QDate(2025, 9, 1) << u"Autumn"_qs << u"leaf.arrow.triangle.circlepath"_qs;
-    QTest::newRow("30 November") << QDate(2025, 11, 30) << u"Autumn"_qs << u"leaf.arrow.triangle.circlepath"_qs;
+    QTest::newRow("30 November") << QDate(2025, 11, 30) << u"Autumn"_qs
+                                 << u"leaf.arrow.triangle.circlepath"_qs;
     QTest::newRow("1 December") << QDate(2025, 12, 1) << u"Winter"_qs << u"snowflake"_qs;
 }
 
@@ -107,12 +108,15 @@ void TimeCardModelTest::holidayChip_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("icon");
     QTest::newRow("1 January") << QDate(2026, 1, 1) << u"Today is New Year's Day"_qs << u"sparkles"_qs;
-    QTest::newRow("2 January") << QDate(2026, 1, 2) << u"Days until Valentine's Day: 43"_qs << u"heart.fill"_qs;
+    QTest::newRow("2 January") << QDate(2026, 1, 2) << u"Days until Valentine's Day: 43"_qs
+                               << u"heart.fill"_qs;
     QTest::newRow("6 June") << QDate(2025, 6, 6) << u"Days until Teachers' Day: 96"_qs << u"book.fill"_qs;
-    QTest::newRow("23 December") << QDate(2025, 12, 23) << u"Days until Christmas Eve: 1"_qs << u"gift.fill"_qs;
+    QTest::newRow("23 December") << QDate(2025, 12, 23) << u"Days until Christmas Eve: 1"_qs
+                                 << u"gift.fill"_qs;
     QTest::newRow("24 December") << QDate(2025, 12, 24) << u"Today is Christmas Eve"_qs << u"gift.fill"_qs;
     QTest::newRow("25 December") << QDate(2025, 12, 25) << u"Today is Christmas Day"_qs << u"gift.fill"_qs;
-    QTest::newRow("26 December") << QDate(2025, 12, 26) << u"Days until New Year's Eve: 5"_qs << u"fireworks"_qs;
+    QTest::newRow("26 December") << QDate(2025, 12, 26) << u"Days until New Year's Eve: 5"_qs
+                                 << u"fireworks"_qs;
     QTest::newRow("31 December") << QDate(2025, 12, 31) << u"Today is New Year's Eve"_qs << u"fireworks"_qs;
     // After the last holiday of a leap year's 29 February the next is in March.
     QTest::newRow("29 February") << QDate(2024, 2, 29) << u"Days until International Women's Day: 8"_qs
@@ -141,12 +145,13 @@ void TimeCardModelTest::holidayCountIsWholeDaysAcrossDaylightSaving_data()
     QTest::newRow("Berlin, spring, just after midnight")
         << QByteArray("Europe/Berlin") << at(2025, 3, 13, 0, 0, 1) << qint64(19) << u"date.holiday.fool"_qs;
     QTest::newRow("Berlin, spring, late evening")
-        << QByteArray("Europe/Berlin") << at(2025, 3, 13, 23, 59, 59) << qint64(19) << u"date.holiday.fool"_qs;
+        << QByteArray("Europe/Berlin") << at(2025, 3, 13, 23, 59, 59) << qint64(19)
+        << u"date.holiday.fool"_qs;
     // It ends on 26 October 2025: a day of 25 hours.
     QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin") << at(2025, 10, 20, 23, 30) << qint64(11)
                                     << u"date.holiday.halloween"_qs;
-    QTest::newRow("New York, spring") << QByteArray("America/New_York") << at(2025, 3, 9, 0, 15) << qint64(3)
-                                      << u"date.holiday.arbor"_qs;
+    QTest::newRow("New York, spring")
+        << QByteArray("America/New_York") << at(2025, 3, 9, 0, 15) << qint64(3) << u"date.holiday.arbor"_qs;
 }
 
 void TimeCardModelTest::holidayCountIsWholeDaysAcrossDaylightSaving()
