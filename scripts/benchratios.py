@@ -27,6 +27,8 @@ GOALS = [
      "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
     ("settings sheet from request to first frame vs the same sheet with one label",
      "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
+    ("one clock tick with the three dashboard cards, main-thread CPU, vs a bare window's text set to the time",
+     "BM_ClockTickWithAllCards/iterations:100/manual_time", "BM_BareTextTick/iterations:100/manual_time", 1.5),
 ]
 
 
@@ -44,6 +46,8 @@ COUNTER_GOALS = [
      "BM_LanguageChangeWithSheetShown/iterations:10", "lookups_per_shown_text", 1),
     ("shown texts of the settings sheet not looked up exactly once at a language change",
      "BM_LanguageChangeWithSheetShown/iterations:10", "texts_not_looked_up_once", 0),
+    ("console lines of an idle minute with the three dashboard cards shown",
+     "BM_IdleMinuteWithAllCards/iterations:3", "console_lines_per_idle_minute", 0),
 ]
 
 
