@@ -159,6 +159,12 @@ void DailyTipViewTest::scaleAndHeightByShownCards()
                 QCOMPARE(loader->x() - previousRight, 35.0);
             previousRight = loader->x() + loader->width();
         }
+        if (shown.contains(u"clockCard"_qs)) {
+            // A digit tile: 41.6 by 62.4 at 1.3.
+            QQuickItem *tile = find(*loaded.scene, u"hours"_qs)->childItems().first();
+            QCOMPARE(tile->width(), 32 * scale);
+            QCOMPARE(tile->height(), 48 * scale);
+        }
     }
 }
 
