@@ -6,6 +6,7 @@
 //  - an idle minute (no day, hour band or language change in it): console lines written, none,
 //    since no shown text but the digits changes and nothing is looked up again.
 
+#include "benchframes.h"
 #include "dashboard/modulevisibilitymanager.h"
 #include "dashboard/tipsviewmodel.h"
 #include "language/languagemanager.h"
@@ -54,23 +55,6 @@ double threadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Waits for the next frame of `window`; false when none comes within a few seconds.
-bool waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    bool swapped = false;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &loop,
-        [&] {
-            swapped = true;
-            loop.quit();
-        },
-        Qt::QueuedConnection);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return swapped;
 }
 
 // A window showing `qml`'s item, made with `properties`.

@@ -38,6 +38,7 @@ Item {
 
         DashboardCardHeader {
             id: header
+            objectName: "calendarHeader"
             Layout.fillWidth: true
             Layout.leftMargin: 14 * root.s
             Layout.rightMargin: 14 * root.s
@@ -85,6 +86,7 @@ Item {
 
             CalendarView {
                 id: month
+                objectName: "monthView"
                 anchors.fill: parent
                 anchors.margins: root.panelPadding
                 model: root.model

@@ -43,6 +43,7 @@ Item {
 
         DashboardCardHeader {
             id: header
+            objectName: "clockHeader"
             Layout.fillWidth: true
             scaleFactor: root.s
             horizontalPadding: 14 * root.s
@@ -53,6 +54,7 @@ Item {
         }
 
         Item {
+            objectName: "bodyPanel"
             Layout.fillWidth: true
             Layout.fillHeight: true
 
@@ -120,6 +122,7 @@ Item {
 
                 Item {
                     id: datePanel
+                    objectName: "datePanel"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumHeight: implicitHeight

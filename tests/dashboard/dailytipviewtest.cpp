@@ -21,18 +21,16 @@ private slots:
     void initTestCase() { m_zone = qgetenv("TZ"); }
     void init()
     {
-        setTimeZone("Asia/Shanghai");
-        m_sim = &SimPlatform::install();
-        m_sim->simDefaults().setString(u"selectedLanguage"_qs, u"en"_qs);
+        m_sim = &installDashboardPlatform();
         m_sim->simClock().setNow(QDateTime(QDate(2025, 4, 16), QTime(11, 59, 30)));
-        (void)LanguageManager::shared();
-        m_sim->simQueue().runUntilIdle();
     }
     void cleanup() { setTimeZone(m_zone); }
 
     void scaleAndHeightByShownCards_data();
     void scaleAndHeightByShownCards();
     void cardsKeepTheirContentWidth();
+    void contentStaysInsideTheCards_data();
+    void contentStaysInsideTheCards();
     void selectedDateSurvivesTicksNotALanguageChange();
     void timerGoesWithTheRow();
     void idleMinuteLooksUpOnlyAChangedText();
@@ -192,6 +190,65 @@ void DailyTipViewTest::cardsKeepTheirContentWidth()
     QQuickItem *block = find(*loaded.scene, u"clockBlock"_qs);
     const QRectF inCard = block->mapRectToItem(clock, QRectF(0, 0, block->width(), block->height()));
     QVERIFY(QRectF(0, 0, clock->width(), clock->height()).contains(inCard));
+}
+
+void DailyTipViewTest::contentStaysInsideTheCards_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("alone");
+    // The Spring Festival: a festival line above the chips; National Day 2027: six weeks in the
+    // grid under a holiday banner. Both need more than the card's 300 points as drawn at first.
+    for (const char *language : {"en", "zh-Hans", "ja"}) {
+        QTest::addRow("festival, %s", language)
+            << QDateTime(QDate(2026, 2, 17), QTime(21, 5, 38)) << QString::fromLatin1(language) << false;
+        QTest::addRow("six weeks, %s", language)
+            << QDateTime(QDate(2027, 10, 1), QTime(12, 30)) << QString::fromLatin1(language) << false;
+        QTest::addRow("festival, clock alone, %s", language)
+            << QDateTime(QDate(2026, 2, 17), QTime(21, 5, 38)) << QString::fromLatin1(language) << true;
+    }
+}
+
+void DailyTipViewTest::contentStaysInsideTheCards()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, language);
+    QFETCH(bool, alone);
+    m_sim = &installDashboardPlatform(language);
+    m_sim->simClock().setNow(now);
+    if (alone) {
+        m_sim->simDefaults().setBool(u"showDailyTip"_qs, false);
+        m_sim->simDefaults().setBool(u"showCalendar"_qs, false);
+    }
+    Loaded loaded = load(QSize(1000, 520));
+    QVERIFY2(loaded.scene->ready(), qPrintable(loaded.scene->errors()));
+    const auto inside = [](QQuickItem *item, QQuickItem *panel) {
+        const QRectF rect = item->mapRectToItem(panel, QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, panel->width(), panel->height()).contains(rect);
+    };
+    QQuickItem *bodyPanel = find(*loaded.scene, u"bodyPanel"_qs);
+    QQuickItem *datePanel = find(*loaded.scene, u"datePanel"_qs);
+    QCOMPARE(find(*loaded.scene, u"festivalText"_qs)->isVisible(), now.date().month() == 2);
+    QVERIFY(inside(find(*loaded.scene, u"holidayChip"_qs), datePanel));
+    QVERIFY(inside(datePanel, bodyPanel));
+    // No part gives way by being squeezed: the headers keep their height.
+    QQuickItem *clockHeader = find(*loaded.scene, u"clockHeader"_qs);
+    QCOMPARE(clockHeader->height(), clockHeader->implicitHeight());
+    if (alone)
+        return;
+    // The chips' strip keeps its 22 points, inside the month's panel and clear of its padding.
+    QQuickItem *monthView = find(*loaded.scene, u"monthView"_qs);
+    QQuickItem *chips = find(*loaded.scene, u"holidayChips"_qs);
+    QCOMPARE(chips->height(), 22.0);
+    QQuickItem *calendarHeader = find(*loaded.scene, u"calendarHeader"_qs);
+    QCOMPARE(calendarHeader->height(), calendarHeader->implicitHeight());
+    QVERIFY(inside(chips, monthView));
+    // The grid has the height its weeks need and ends above the chips.
+    QQuickItem *grid = find(*loaded.scene, u"monthGrid"_qs);
+    QVERIFY(grid->height() + 0.5 >= grid->implicitHeight());
+    QVERIFY(inside(grid, monthView));
+    QVERIFY(grid->mapToItem(monthView, QPointF(0, grid->height())).y()
+        <= chips->mapToItem(monthView, QPointF(0, 0)).y() + 0.5);
 }
 
 void DailyTipViewTest::selectedDateSurvivesTicksNotALanguageChange()

@@ -17,14 +17,7 @@ class TimeCardModelTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { m_zone = qgetenv("TZ"); }
-    void init()
-    {
-        setTimeZone("Asia/Shanghai");
-        m_sim = &SimPlatform::install();
-        m_sim->simDefaults().setObject(u"selectedLanguage"_qs, u"en"_qs);
-        (void)LanguageManager::shared();
-        m_sim->simQueue().runUntilIdle();
-    }
+    void init() { m_sim = &installDashboardPlatform(); }
     void cleanup() { setTimeZone(m_zone); }
 
     void dayPeriodChips_data();

@@ -60,7 +60,8 @@ void TipCardViewTest::placeholderTip()
     QCOMPARE(scene->item(u"tipContent"_qs)->property("text").toString(),
         LanguageManager::localizedString(u"tips.loading"_qs));
     QVERIFY(!scene->item(u"tipDetail"_qs)->isVisible());
-    QCOMPARE(scene->item(u"tipCategory"_qs)->childItems().last()->childItems().last()->property("text").toString(),
+    QCOMPARE(
+        scene->item(u"tipCategory"_qs)->childItems().last()->childItems().last()->property("text").toString(),
         u"Mindfulness"_qs);
 }
 
