@@ -45,3 +45,18 @@ QColor resolvedColor(NamedColor color)
 }
 
 QString colorName(NamedColor color) { return kRows[std::size_t(color)].name.toString(); }
+
+std::optional<NamedColor> namedColorFromName(const QString &name)
+{
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        if (kRows[i].name == name)
+            return NamedColor(i);
+    }
+    return std::nullopt;
+}
+
+QColor DashboardColorsQml::color(const QString &name, int revision) const
+{
+    Q_UNUSED(revision);
+    return resolvedColor(namedColorFromName(name).value_or(NamedColor::orange));
+}

@@ -31,6 +31,8 @@ GOALS = [
      "BM_ProgramFirstFrame/100/iterations:10/manual_time", "BM_BareWindowFirstFrame/iterations:10/manual_time", 1.3),
     ("main view's first frame from process start with 1,000 shortcuts vs with 10",
      "BM_ProgramFirstFrame/1000/iterations:10/manual_time", "BM_ProgramFirstFrame/10/iterations:10/manual_time", 1.2),
+    ("one clock tick with the three dashboard cards, main-thread CPU, vs a bare window's text set to the time",
+     "BM_ClockTickWithAllCards/iterations:100/manual_time", "BM_BareTextTick/iterations:100/manual_time", 1.5),
 ]
 
 
@@ -50,6 +52,8 @@ COUNTER_GOALS = [
      "BM_LanguageChangeWithSheetShown/iterations:10", "lookups_per_shown_text", 1),
     ("shown texts of the settings sheet not looked up exactly once at a language change",
      "BM_LanguageChangeWithSheetShown/iterations:10", "texts_not_looked_up_once", 0),
+    ("console lines of an idle minute with the three dashboard cards shown",
+     "BM_IdleMinuteWithAllCards/iterations:3", "console_lines_per_idle_minute", 0),
 ]
 
 

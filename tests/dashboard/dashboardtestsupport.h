@@ -3,8 +3,11 @@
 // A resources folder that a test fills with string tables of its own (and, when it wants, the
 // shipped lunar month table), installed as the simulated platform's resources.
 
+#include "language/languagemanager.h"
 #include "platform/resources.h"
+#include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
+#include "platform/sim/simuserdefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,4 +59,16 @@ inline void setTimeZone(const QByteArray &zone)
 {
     qputenv("TZ", zone);
     tzset();
+}
+
+// A fresh simulated platform in China's time zone with the interface language stored and
+// applied, as the dashboard's screens start.
+inline SimPlatform &installDashboardPlatform(const QString &language = QStringLiteral("en"))
+{
+    setTimeZone("Asia/Shanghai");
+    SimPlatform &sim = SimPlatform::install();
+    sim.simDefaults().setObject(QStringLiteral("selectedLanguage"), language);
+    (void)LanguageManager::shared();
+    sim.simQueue().runUntilIdle();
+    return sim;
 }
