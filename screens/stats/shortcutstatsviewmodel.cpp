@@ -23,14 +23,12 @@ QVariantList keyChips(const QStringList &keys)
 {
     QVariantList chips;
     for (const QString &key : keys)
-        chips.append(QVariantMap{{QStringLiteral("name"), key}, {QStringLiteral("symbol"), StatsFigures::keySymbol(key)}});
+        chips.append(QVariantMap{
+            {QStringLiteral("name"), key}, {QStringLiteral("symbol"), StatsFigures::keySymbol(key)}});
     return chips;
 }
 
-QString actionText(const Shortcut &)
-{
-    return QString();
-}
+QString actionText(const Shortcut &) { return QString(); }
 
 } // namespace
 
@@ -45,8 +43,10 @@ ShortcutStatsViewModel::ShortcutStatsViewModel(QObject *parent)
     m_shownShortcuts = service.shortcuts();
     connect(&stats, &ShortcutStats::usageRecordsChanged, this, &ShortcutStatsViewModel::recompute);
     connect(&stats, &ShortcutStats::statsTimeRangeChanged, this, &ShortcutStatsViewModel::recompute);
-    connect(&LanguageManager::shared(), &LanguageManager::revisionChanged, this, &ShortcutStatsViewModel::recompute);
-    connect(&service, &ShortcutService::shortcutsChanged, this, &ShortcutStatsViewModel::shortcutsMayHaveChanged);
+    connect(&LanguageManager::shared(), &LanguageManager::revisionChanged, this,
+        &ShortcutStatsViewModel::recompute);
+    connect(
+        &service, &ShortcutService::shortcutsChanged, this, &ShortcutStatsViewModel::shortcutsMayHaveChanged);
     Platform::current().notificationCenter().addObserver(
         kShortcutsChangedNotification, [this](const QVariantMap &) { shortcutsMayHaveChanged(); }, this);
     recompute();

@@ -38,8 +38,7 @@ std::vector<Screen> statsScreens()
         card(QStringLiteral("stats-deleted-shortcuts"),
             [](SimPlatform &sim) {
                 sim.simDefaults().setInteger(QStringLiteral("statsTimeRange"), 3);
-                StatsFixture::store(
-                    sim, {}, StatsFixture::recentRecords({{QStringLiteral("gone"), 5}}));
+                StatsFixture::store(sim, {}, StatsFixture::recentRecords({{QStringLiteral("gone"), 5}}));
             }),
     };
 }

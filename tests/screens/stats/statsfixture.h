@@ -29,9 +29,11 @@ inline QList<Shortcut> sevenShortcuts()
 {
     using A = ShortcutAction;
     return {
-        shortcut(QStringLiteral("s1"), {QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("A")},
+        shortcut(QStringLiteral("s1"),
+            {QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("A")},
             A::openApplication(QStringLiteral("/usr/share/applications/org.gnome.Terminal.desktop"))),
-        shortcut(QStringLiteral("s2"), {QStringLiteral("Control"), QStringLiteral("Option"), QStringLiteral("G")},
+        shortcut(QStringLiteral("s2"),
+            {QStringLiteral("Control"), QStringLiteral("Option"), QStringLiteral("G")},
             A::openWebsite(QStringLiteral("https://example.org/search?q=tarnello"))),
         shortcut(QStringLiteral("s3"), {QStringLiteral("Command"), QStringLiteral("Space")},
             A::systemAction(SystemActionType::lockScreen)),
@@ -65,7 +67,8 @@ inline QList<ShortcutStats::UsageRecord> recentRecords(const QList<QPair<QString
     return list;
 }
 
-inline void store(SimPlatform &sim, const QList<Shortcut> &shortcuts, const QList<ShortcutStats::UsageRecord> &records)
+inline void store(
+    SimPlatform &sim, const QList<Shortcut> &shortcuts, const QList<ShortcutStats::UsageRecord> &records)
 {
     sim.simDefaults().setData(kShortcutsDefaultsKey, ShortcutJson::encode(shortcuts));
     sim.simDefaults().setData(kUsageRecordsDefaultsKey, ShortcutStats::encodeRecords(records));
