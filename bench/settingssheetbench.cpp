@@ -5,6 +5,8 @@
 //  - one language change while it is shown: how often each shown text is looked up (the
 //    lookup's console lines), which stays at once although the change is announced three times.
 
+#include "firstframe.h"
+
 #include "language/languagemanager.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
@@ -85,23 +87,6 @@ Stage &stage()
     if (!g_stage)
         g_stage = std::make_unique<Stage>();
     return *g_stage;
-}
-
-// Waits for the first frame of `window`; false when none comes within a few seconds.
-bool waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    bool swapped = false;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &loop,
-        [&] {
-            swapped = true;
-            loop.quit();
-        },
-        Qt::QueuedConnection);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return swapped;
 }
 
 // Makes the sheet over the main window (which shows it at once) and returns it.

@@ -27,6 +27,8 @@ GOALS = [
      "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
     ("settings sheet from request to first frame vs the same sheet with one label",
      "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
+    ("statistics card from making to first frame with 10,000 records in range vs with 100",
+     "BM_StatsCard10000Records/iterations:20/manual_time", "BM_StatsCard100Records/iterations:20/manual_time", 2.0),
 ]
 
 

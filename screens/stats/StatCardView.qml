@@ -102,7 +102,9 @@ Item {
             color: SystemColors.label
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Math.floor(TextStyles.title2 * 0.9)
+            // A kind of action's name can be long for a quarter of the row: it may shrink
+            // further than the figures ever need, rather than be cut.
+            minimumPixelSize: Math.floor(TextStyles.title2 * 0.7)
             elide: Text.ElideRight
         }
 

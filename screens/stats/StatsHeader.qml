@@ -66,8 +66,8 @@ Rectangle {
             StatsRangePicker {
                 objectName: "statsRangePicker"
                 Layout.alignment: Qt.AlignHCenter
-                selectedRange: root.statsModel.selectedRange
-                onPicked: days => root.statsModel.selectedRange = days
+                selectedRange: root.statsModel.selectedSegment
+                onPicked: days => root.statsModel.pickRange(days)
             }
         }
     }

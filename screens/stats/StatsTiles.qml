@@ -24,21 +24,21 @@ Rectangle {
         StatCardView {
             objectName: "tileTotal"
             title: LanguageManager.text("stats.total_usage_count", LanguageManager.revision)
-            value: String(root.statsModel.totalUsage)
+            value: root.statsModel.totalUsageText
             icon: "hand.tap.fill"
             gradient: ThemeColors.purpleGradient
         }
         StatCardView {
             objectName: "tileShortcuts"
             title: LanguageManager.text("stats.shortcut_count", LanguageManager.revision)
-            value: String(root.statsModel.uniqueShortcuts)
+            value: root.statsModel.uniqueShortcutsText
             icon: "keyboard.fill"
             gradient: ThemeColors.blueGradient
         }
         StatCardView {
             objectName: "tileAverage"
             title: LanguageManager.text("stats.daily_average", LanguageManager.revision)
-            value: String(root.statsModel.dailyAverage)
+            value: root.statsModel.dailyAverageText
             icon: "clock.fill"
             gradient: ThemeColors.indigoGradient
         }

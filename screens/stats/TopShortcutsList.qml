@@ -91,7 +91,7 @@ Rectangle {
                 }
 
                 delegate: TopShortcutRow {
-                    width: list.width - list.leftMargin - list.rightMargin
+                    width: ListView.view ? ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin : 0
                 }
 
                 // Rows grow in and fade in, shrink out and fade out, and the others slide to

@@ -2,6 +2,8 @@
 
 #include "statsfigures.h"
 
+#include "screens/shortcuts/actionsentence.h"
+
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "language/languagemanager.h"
@@ -27,8 +29,6 @@ QVariantList keyChips(const QStringList &keys)
             {QStringLiteral("name"), key}, {QStringLiteral("symbol"), StatsFigures::keySymbol(key)}});
     return chips;
 }
-
-QString actionText(const Shortcut &) { return QString(); }
 
 } // namespace
 
@@ -73,6 +73,11 @@ void ShortcutStatsViewModel::setSelectedRange(qint64 days)
         recompute();
 }
 
+int ShortcutStatsViewModel::selectedSegment() const
+{
+    return m_selectedRange == 7 || m_selectedRange == 14 || m_selectedRange == 30 ? int(m_selectedRange) : 0;
+}
+
 void ShortcutStatsViewModel::shortcutsMayHaveChanged()
 {
     const QList<Shortcut> &now = ShortcutService::shared().shortcuts();
@@ -106,7 +111,8 @@ void ShortcutStatsViewModel::recompute()
         const double share = StatsFigures::sharePercent(count, m_totalUsage);
         rows.append({id, count, TemplateFormatter::format(usageTemplate, {QVariant::fromValue(count)}),
             StatsFigures::shareText(share), share / 100.0, ShortcutAction::rawValue(shortcut->action.type()),
-            StatsFigures::actionIcon(shortcut->action), actionText(*shortcut), keyChips(shortcut->keys)});
+            StatsFigures::actionIcon(shortcut->action), ActionSentence::actionDescription(shortcut->action),
+            keyChips(shortcut->keys)});
     }
     m_topShortcuts->setRows(rows);
     emit figuresChanged();

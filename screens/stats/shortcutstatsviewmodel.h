@@ -16,12 +16,12 @@ class ShortcutStatsViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The range the picker shows, in days: the stored range when the card is made, and written
-    // back to the store at every change. A value other than 7, 14 or 30 selects no segment.
-    Q_PROPERTY(qint64 selectedRange READ selectedRange WRITE setSelectedRange NOTIFY selectedRangeChanged)
-    Q_PROPERTY(qint64 totalUsage READ totalUsage NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 uniqueShortcuts READ uniqueShortcuts NOTIFY figuresChanged)
-    Q_PROPERTY(qint64 dailyAverage READ dailyAverage NOTIFY figuresChanged)
+    // The picker's segment of selectedRange(): 7, 14 or 30, or 0 for any other range.
+    Q_PROPERTY(int selectedSegment READ selectedSegment NOTIFY selectedRangeChanged)
+    // The three figures in decimal.
+    Q_PROPERTY(QString totalUsageText READ totalUsageText NOTIFY figuresChanged)
+    Q_PROPERTY(QString uniqueShortcutsText READ uniqueShortcutsText NOTIFY figuresChanged)
+    Q_PROPERTY(QString dailyAverageText READ dailyAverageText NOTIFY figuresChanged)
     Q_PROPERTY(QString mostUsedCategory READ mostUsedCategory NOTIFY figuresChanged)
     Q_PROPERTY(QString mostUsedCategoryIcon READ mostUsedCategoryIcon NOTIFY figuresChanged)
     // Whether the range holds any record: the notice shows when it holds none. With records of
@@ -32,8 +32,16 @@ public:
     explicit ShortcutStatsViewModel(QObject *parent = nullptr);
     ~ShortcutStatsViewModel() override;
 
+    // The range shown, in days: the stored range when the card is made, written back to the
+    // store at every change.
     [[nodiscard]] qint64 selectedRange() const { return m_selectedRange; }
     void setSelectedRange(qint64 days);
+    [[nodiscard]] int selectedSegment() const;
+    // A tap on a segment.
+    Q_INVOKABLE void pickRange(int days) { setSelectedRange(days); }
+    [[nodiscard]] QString totalUsageText() const { return QString::number(m_totalUsage); }
+    [[nodiscard]] QString uniqueShortcutsText() const { return QString::number(m_uniqueShortcuts); }
+    [[nodiscard]] QString dailyAverageText() const { return QString::number(m_dailyAverage); }
     [[nodiscard]] qint64 totalUsage() const { return m_totalUsage; }
     [[nodiscard]] qint64 uniqueShortcuts() const { return m_uniqueShortcuts; }
     [[nodiscard]] qint64 dailyAverage() const { return m_dailyAverage; }

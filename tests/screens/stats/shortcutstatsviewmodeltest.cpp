@@ -73,7 +73,7 @@ private slots:
     void hostileUsageTemplates();
 
 private:
-    // Loads `counts` of the seven fixture shortcuts (records within the last hour), `range`
+    // Loads `counts` of the seven fixture shortcuts (records seconds apart, just before now), `range`
     // stored, then makes the card's view model.
     ShortcutStatsViewModel &open(const QList<QPair<QString, int>> &counts, std::optional<qint64> range = {},
         QList<Shortcut> shortcuts = StatsFixture::sevenShortcuts());
@@ -124,9 +124,9 @@ void ShortcutStatsViewModelTest::tilesOnFixtures_data()
                                             << qint64(2) << qint64(2) << u"Applications"_s << u"app.fill"_s;
     QTest::newRow("6 records over 7 days") << Counts{{u"s2"_s, 6}} << qint64(7) << qint64(6) << qint64(1)
                                            << qint64(0) << u"Websites"_s << u"globe"_s;
-    QTest::newRow("30 records over 14 days") << Counts{{u"s3"_s, 20}, {u"s4"_s, 10}} << qint64(14) << qint64(30)
-                                             << qint64(2) << qint64(2) << u"System Actions"_s
-                                             << u"gearshape.fill"_s;
+    QTest::newRow("30 records over 14 days")
+        << Counts{{u"s3"_s, 20}, {u"s4"_s, 10}} << qint64(14) << qint64(30) << qint64(2) << qint64(2)
+        << u"System Actions"_s << u"gearshape.fill"_s;
     // Records of a deleted shortcut count in the totals but in no kind.
     QTest::newRow("deleted shortcut only") << Counts{{u"gone"_s, 9}} << qint64(7) << qint64(9) << qint64(1)
                                            << qint64(1) << u"未知"_s << u"questionmark.circle.fill"_s;
@@ -177,9 +177,8 @@ void ShortcutStatsViewModelTest::mostUsedKindKeepsTheFirstOfATie()
     // Applications are used first, so they come first among the equal counts.
     const ShortcutStatsViewModel &model = open({{u"s1"_s, 3}, {u"s2"_s, 3}});
     QCOMPARE(model.mostUsedCategory(), u"Applications"_s);
-    const QList<ShortcutStats::CategoryData> tied
-        = {{QUuid::createUuid(), u"B"_s, 4, {}}, {QUuid::createUuid(), u"A"_s, 4, {}},
-            {QUuid::createUuid(), u"C"_s, 2, {}}};
+    const QList<ShortcutStats::CategoryData> tied = {{QUuid::createUuid(), u"B"_s, 4, {}},
+        {QUuid::createUuid(), u"A"_s, 4, {}}, {QUuid::createUuid(), u"C"_s, 2, {}}};
     QCOMPARE(StatsFigures::mostUsedCategory(tied), u"B"_s);
 }
 
@@ -242,7 +241,8 @@ void ShortcutStatsViewModelTest::keySymbols()
 void ShortcutStatsViewModelTest::actionIconsAreTheListsOwn()
 {
     using A = ShortcutAction;
-    QCOMPARE(StatsFigures::actionIcon(A::systemAction(SystemActionType::volumeDown)), u"speaker.wave.2.fill"_s);
+    QCOMPARE(
+        StatsFigures::actionIcon(A::systemAction(SystemActionType::volumeDown)), u"speaker.wave.2.fill"_s);
     QCOMPARE(StatsFigures::actionIcon(A::systemAction(SystemActionType::mute)), u"speaker.wave.2.fill"_s);
     QCOMPARE(StatsFigures::actionIcon(A::systemAction(SystemActionType::brightnessDown)), u"sun.max.fill"_s);
     QCOMPARE(StatsFigures::actionIcon(A::systemAction(SystemActionType::showMissionControl)),
@@ -253,8 +253,8 @@ void ShortcutStatsViewModelTest::actionIconsAreTheListsOwn()
 
 void ShortcutStatsViewModelTest::topFiveOfSevenWithShares()
 {
-    ShortcutStatsViewModel &model = open({{u"s7"_s, 1}, {u"s1"_s, 2}, {u"s2"_s, 7}, {u"s3"_s, 6}, {u"s4"_s, 5},
-        {u"s5"_s, 4}, {u"s6"_s, 3}});
+    ShortcutStatsViewModel &model = open(
+        {{u"s7"_s, 1}, {u"s1"_s, 2}, {u"s2"_s, 7}, {u"s3"_s, 6}, {u"s4"_s, 5}, {u"s5"_s, 4}, {u"s6"_s, 3}});
     QCOMPARE(rowIds(*model.topShortcuts()), (QStringList{u"s2"_s, u"s3"_s, u"s4"_s, u"s5"_s, u"s6"_s}));
     const TopShortcutsModel::Row first = model.topShortcuts()->rows().first();
     QCOMPARE(first.count, 7);
@@ -262,6 +262,7 @@ void ShortcutStatsViewModelTest::topFiveOfSevenWithShares()
     QCOMPARE(first.shareText, u"25.0%"_s);
     QCOMPARE(first.actionType, u"openWebsite"_s);
     QCOMPARE(first.actionIcon, u"globe"_s);
+    QCOMPARE(first.actionText, u"Open https://example.org/search?q=tarnello"_s);
     const QVariantList chips = first.keyChips;
     QCOMPARE(chips.size(), 3);
     QCOMPARE(chips.at(0).toMap().value(u"name"_s), u"Control"_s);
@@ -283,7 +284,8 @@ void ShortcutStatsViewModelTest::sharesOfTheTotal()
     QFETCH(double, lastBarWidth);
     const TopShortcutsModel::Row last = open(counts).topShortcuts()->rows().last();
     QTEST(last.shareText, "lastShare");
-    QVERIFY2(qAbs(last.shareFraction * 80 - lastBarWidth) < 0.01, qPrintable(QString::number(last.shareFraction)));
+    QVERIFY2(
+        qAbs(last.shareFraction * 80 - lastBarWidth) < 0.01, qPrintable(QString::number(last.shareFraction)));
 }
 
 void ShortcutStatsViewModelTest::deletedShortcutLeavesAGap()

@@ -48,16 +48,16 @@ inline QList<Shortcut> sevenShortcuts()
     };
 }
 
-// `count` records of `shortcutId`, one a minute back from `at`.
+// `count` records of `shortcutId`, one a second back from `at`.
 inline QList<ShortcutStats::UsageRecord> records(const QString &shortcutId, int count, double at)
 {
     QList<ShortcutStats::UsageRecord> list;
     for (int i = 0; i < count; ++i)
-        list.append({QUuid::createUuid(), shortcutId, at - 60.0 * i});
+        list.append({QUuid::createUuid(), shortcutId, at - double(i)});
     return list;
 }
 
-// Records per shortcut id, all within the last hour before now.
+// Records per shortcut id, each shortcut's a second apart back from now (a few hours for 10,000).
 inline QList<ShortcutStats::UsageRecord> recentRecords(const QList<QPair<QString, int>> &counts)
 {
     const double now = Platform::current().clock().now();
