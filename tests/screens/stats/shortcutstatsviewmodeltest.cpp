@@ -342,7 +342,9 @@ void ShortcutStatsViewModelTest::pickedRangeIsStoredAndReopened()
     QCOMPARE(model.selectedRange(), 7);
     QCOMPARE(model.dailyAverage(), 8);
     QSignalSpy figures(&model, &ShortcutStatsViewModel::figuresChanged);
+    const int before = model.computations();
     model.setSelectedRange(30);
+    QCOMPARE(model.computations(), before + 1);
     QCOMPARE(m_sim->simDefaults().integer(kStatsTimeRangeDefaultsKey), 30);
     QCOMPARE(model.dailyAverage(), 2);
     QCOMPARE(figures.count(), 1);

@@ -160,14 +160,25 @@ void ShortcutStatsViewTest::tileRisesUnderThePointer()
     QVERIFY(shadow);
     QCOMPARE(shadow->property("blur").toReal(), 6.0);
     const QPoint centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
-    // Animations run on the window's frames, which come slowly under the test X server.
-    QTest::mouseMove(&m_scene->view(), centre);
-    QTRY_COMPARE_WITH_TIMEOUT(tile->scale(), 1.02, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(shadow->property("blur").toReal(), 10.0, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(shadow->property("verticalOffset").toReal(), 5.0, 3000);
-    QTest::mouseMove(&m_scene->view(), QPoint(2, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(tile->scale(), 1.0, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(shadow->property("verticalOffset").toReal(), 3.0, 3000);
+    // The pointer moves until the tile has settled (animations run on the window's frames,
+    // which come slowly under the test X server, and a busy server may drop a move).
+    const auto moveUntil = [&](QPoint at, qreal scale, qreal offset) {
+        for (int step = 0; step < 80; ++step) {
+            if (qFuzzyCompare(tile->scale(), scale)
+                && qFuzzyCompare(shadow->property("verticalOffset").toReal(), offset))
+                return;
+            QTest::mouseMove(&m_scene->view(), at + QPoint(step % 2, 0));
+            m_scene->settle(50);
+        }
+    };
+    moveUntil(centre, 1.02, 5.0);
+    QCOMPARE(tile->scale(), 1.02);
+    QCOMPARE(shadow->property("blur").toReal(), 10.0);
+    QCOMPARE(shadow->property("verticalOffset").toReal(), 5.0);
+    moveUntil(QPoint(2, 2), 1.0, 3.0);
+    QCOMPARE(tile->scale(), 1.0);
+    QCOMPARE(shadow->property("blur").toReal(), 6.0);
+    QCOMPARE(shadow->property("verticalOffset").toReal(), 3.0);
 }
 
 QTEST_MAIN(ShortcutStatsViewTest)
