@@ -1,6 +1,7 @@
-// The usage statistics card under a real window system (Xvfb): from making the card to its
-// first frame with 10,000 records in the range, next to the same card with 100. The card works
-// its figures out once from the records, so the records add little to what drawing costs.
+// The usage statistics card under a real window system (Xvfb), with 10,000 records in the range
+// next to the same card with 100: from making the card to its first frame, and from a pick of
+// the range to the next frame. The card works its figures out once per change, in one walk over
+// the records, so the records add little to what drawing costs.
 
 #include "tests/screens/stats/statsfixture.h"
 
@@ -86,6 +87,21 @@ void loadRecords(int total)
     ShortcutStats::shared().loadRecords();
 }
 
+// Times `start` (which returns the window to watch) up to that window's next frame, as the
+// iteration's time; false, with the benchmark skipped, when no frame comes.
+template <class Start>
+bool timedToFrame(benchmark::State &state, Start start)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QQuickWindow *window = start();
+    const bool shown = window && waitForFrame(window);
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    if (!shown)
+        state.SkipWithError("the card drew no frame");
+    return shown;
+}
+
 void drawCard(benchmark::State &state, int records)
 {
     Stage &s = stage();
@@ -101,15 +117,12 @@ void drawCard(benchmark::State &state, int records)
         return;
     }
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
-        const bool shown = window && waitForFrame(window.get());
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!shown) {
-            state.SkipWithError("the card drew no frame");
+        std::unique_ptr<QQuickWindow> window;
+        if (!timedToFrame(state, [&] {
+                window.reset(qobject_cast<QQuickWindow *>(component.create()));
+                return window.get();
+            }))
             return;
-        }
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -117,14 +130,52 @@ void drawCard(benchmark::State &state, int records)
     state.counters["records_in_range"] = records;
 }
 
+// With the card shown, a pick of the other range until the next frame: the card works its
+// figures out again over every record and redraws what changed.
+void pickRange(benchmark::State &state, int records)
+{
+    Stage &s = stage();
+    loadRecords(records);
+    QQmlComponent component(&s.engine);
+    component.setData(kCardWindow, QUrl(QStringLiteral("qrc:/bench/StatsCard.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    if (!window || !waitForFrame(window.get())) {
+        state.SkipWithError("the card drew no frame");
+        return;
+    }
+    QObject *model = window->findChild<QObject *>(QStringLiteral("statsViewModel"));
+    if (!model) {
+        state.SkipWithError("no statistics view model in the card");
+        return;
+    }
+    int days = 7;
+    for (auto _ : state) {
+        days = days == 7 ? 14 : 7;
+        if (!timedToFrame(state, [&] {
+                QMetaObject::invokeMethod(model, "pickRange", Q_ARG(int, days));
+                window->requestUpdate();
+                return window.get();
+            }))
+            return;
+    }
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_StatsCard10000Records(benchmark::State &state) { drawCard(state, 10000); }
 
 void BM_StatsCard100Records(benchmark::State &state) { drawCard(state, 100); }
+
+void BM_StatsCardRangePick10000Records(benchmark::State &state) { pickRange(state, 10000); }
+
+void BM_StatsCardRangePick100Records(benchmark::State &state) { pickRange(state, 100); }
 
 } // namespace
 
 BENCHMARK(BM_StatsCard10000Records)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StatsCard100Records)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StatsCardRangePick10000Records)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StatsCardRangePick100Records)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {

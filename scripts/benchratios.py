@@ -29,6 +29,9 @@ GOALS = [
      "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
     ("statistics card from making to first frame with 10,000 records in range vs with 100",
      "BM_StatsCard10000Records/iterations:20/manual_time", "BM_StatsCard100Records/iterations:20/manual_time", 2.0),
+    ("statistics card shown, a pick of the range to the next frame, with 10,000 records in range vs with 100",
+     "BM_StatsCardRangePick10000Records/iterations:20/manual_time",
+     "BM_StatsCardRangePick100Records/iterations:20/manual_time", 2.0),
 ]
 
 
