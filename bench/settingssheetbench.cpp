@@ -6,6 +6,7 @@
 //    lookup's console lines), which stays at once although the change is announced three times.
 
 #include "benchframes.h"
+
 #include "language/languagemanager.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"

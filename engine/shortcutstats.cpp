@@ -102,18 +102,26 @@ QList<ShortcutStats::UsageRecord> ShortcutStats::recordsInRange() const
     return inRange;
 }
 
-qint64 ShortcutStats::uniqueShortcutCount() const
+qint64 ShortcutStats::uniqueShortcutCount() const { return uniqueShortcutCount(recordsInRange()); }
+
+qint64 ShortcutStats::uniqueShortcutCount(const QList<UsageRecord> &inRange)
 {
     QSet<QString> ids;
-    for (const UsageRecord &record : recordsInRange())
+    for (const UsageRecord &record : inRange)
         ids.insert(record.shortcutId);
     return ids.size();
 }
 
 QList<QPair<QString, qint64>> ShortcutStats::topShortcuts(qint64 limit) const
 {
+    return topShortcuts(recordsInRange(), limit);
+}
+
+QList<QPair<QString, qint64>> ShortcutStats::topShortcuts(const QList<UsageRecord> &inRange, qint64 limit)
+{
     QList<QString> ids;
-    for (const UsageRecord &record : recordsInRange())
+    ids.reserve(inRange.size());
+    for (const UsageRecord &record : inRange)
         ids.append(record.shortcutId);
     QList<QPair<QString, qint64>> counts = countedByFrequency(ids);
     if (limit < counts.size())
@@ -123,16 +131,26 @@ QList<QPair<QString, qint64>> ShortcutStats::topShortcuts(qint64 limit) const
 
 QList<ShortcutStats::CategoryData> ShortcutStats::categoryData() const
 {
-    const QList<Shortcut> &shortcuts = ShortcutService::shared().shortcuts();
+    return categoryData(recordsInRange());
+}
+
+QList<ShortcutStats::CategoryData> ShortcutStats::categoryData(const QList<UsageRecord> &inRange)
+{
+    // The kind of the first stored shortcut with each id, so a record costs one hash lookup
+    // however many shortcuts there are.
+    QHash<QString, int> kindOfId;
+    for (const Shortcut &shortcut : ShortcutService::shared().shortcuts()) {
+        if (!kindOfId.contains(shortcut.id))
+            kindOfId.insert(shortcut.id, int(shortcut.action.type()));
+    }
     // Each kind's text is looked up once per computation rather than once per record.
     QHash<int, QString> textOfKind;
     QList<QString> texts;
-    for (const UsageRecord &record : recordsInRange()) {
-        const auto it = std::find_if(shortcuts.cbegin(), shortcuts.cend(),
-            [&](const Shortcut &s) { return s.id == record.shortcutId; });
-        if (it == shortcuts.cend())
+    for (const UsageRecord &record : inRange) {
+        const auto found = kindOfId.constFind(record.shortcutId);
+        if (found == kindOfId.cend())
             continue;
-        const int kind = int(it->action.type());
+        const int kind = *found;
         if (!textOfKind.contains(kind)) {
             static const char *const keys[]
                 = {"stats.icon.category.app", "stats.icon.category.website", "stats.icon.category.system"};

@@ -50,6 +50,12 @@ public:
     [[nodiscard]] QList<QPair<QString, qint64>> topShortcuts(qint64 limit) const;
     [[nodiscard]] QList<CategoryData> categoryData() const;
     [[nodiscard]] QList<UsageRecord> recordsInRange() const;
+    // The same aggregates over records already taken in range, so that a screen showing all of
+    // them walks the records once per change instead of once per figure.
+    [[nodiscard]] static qint64 uniqueShortcutCount(const QList<UsageRecord> &inRange);
+    [[nodiscard]] static QList<QPair<QString, qint64>> topShortcuts(
+        const QList<UsageRecord> &inRange, qint64 limit);
+    [[nodiscard]] static QList<CategoryData> categoryData(const QList<UsageRecord> &inRange);
     void saveRecords();
     void loadRecords();
 

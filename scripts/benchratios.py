@@ -33,6 +33,11 @@ GOALS = [
      "BM_ProgramFirstFrame/1000/iterations:10/manual_time", "BM_ProgramFirstFrame/10/iterations:10/manual_time", 1.2),
     ("one clock tick with the three dashboard cards, main-thread CPU, vs a bare window's text set to the time",
      "BM_ClockTickWithAllCards/iterations:100/manual_time", "BM_BareTextTick/iterations:100/manual_time", 1.5),
+    ("statistics card from making to first frame with 10,000 records in range vs with 100",
+     "BM_StatsCard10000Records/iterations:20/manual_time", "BM_StatsCard100Records/iterations:20/manual_time", 2.0),
+    ("statistics card shown, a pick of the range to the next frame, with 10,000 records in range vs with 100",
+     "BM_StatsCardRangePick10000Records/iterations:20/manual_time",
+     "BM_StatsCardRangePick100Records/iterations:20/manual_time", 2.0),
 ]
 
 
