@@ -50,8 +50,7 @@ QString findBelow(const QString &folder, const QString &id, int depth)
 bool namesAny(GKeyFile *keys, const char *key, const QStringList &desktops)
 {
     gsize count = 0;
-    g_auto(GStrv) names
-        = g_key_file_get_string_list(keys, G_KEY_FILE_DESKTOP_GROUP, key, &count, nullptr);
+    g_auto(GStrv) names = g_key_file_get_string_list(keys, G_KEY_FILE_DESKTOP_GROUP, key, &count, nullptr);
     for (gsize i = 0; i < count; ++i) {
         if (desktops.contains(QString::fromUtf8(names[i]), Qt::CaseInsensitive))
             return true;

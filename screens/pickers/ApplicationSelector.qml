@@ -84,7 +84,7 @@ Item {
             objectName: "chosenApplicationRow"
             Layout.fillWidth: true
             visible: root.viewModel.newShortcutAppPath.length > 0
-            fileName: ApplicationSelectorModel.fileName(root.viewModel.newShortcutAppPath)
+            fileName: selector.fileName(root.viewModel.newShortcutAppPath)
             symbolScale: root.symbolScale
             onClearRequested: root.viewModel.newShortcutAppPath = ""
         }
@@ -161,6 +161,8 @@ Item {
     FileDialog {
         id: fileDialog
         objectName: "applicationFileDialog"
+        // Found at creation only, when the picker may not be in a window yet.
+        parentWindow: root.Window.window
         title: LanguageManager.text("shortcut.select_app")
         fileMode: FileDialog.OpenFile
         nameFilters: [LanguageManager.text("app.file_filter") + " (*.desktop)"]

@@ -50,7 +50,8 @@ void ApplicationSelectorModel::showCategory()
 {
     QList<QVariantMap> rows;
     for (const QVariantMap &app : std::as_const(m_table)) {
-        if (app.value(kCategoryKey).toString() == m_selectedCategory && rows.size() < RecommendedApps::kGridLimit)
+        if (app.value(kCategoryKey).toString() == m_selectedCategory
+            && rows.size() < RecommendedApps::kGridLimit)
             rows.append(app);
     }
     m_apps->setRows(std::move(rows));

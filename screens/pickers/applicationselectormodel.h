@@ -18,8 +18,8 @@ class ApplicationSelectorModel : public QObject
     QML_ELEMENT
     // The chips in order: "categoryKey" (the text key, which identifies the category) and "title".
     Q_PROPERTY(PickerRowsModel *categories READ categories CONSTANT)
-    // The first eight applications of selectedCategory: "nameKey" (text key), "name", "path" (an absolute path, the
-    // identity of a button), "icon" (a symbol name) and "colorName" (a standard colour).
+    // The first eight applications of selectedCategory: "nameKey" (text key), "name", "path" (an absolute
+    // path, the identity of a button), "icon" (a symbol name) and "colorName" (a standard colour).
     Q_PROPERTY(PickerRowsModel *apps READ apps CONSTANT)
     // The text key of the category shown; one that names no category shows no applications.
     Q_PROPERTY(QString selectedCategory READ selectedCategory WRITE setSelectedCategory NOTIFY

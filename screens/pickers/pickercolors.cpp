@@ -23,7 +23,9 @@ QColor PickerColors::named(const QString &name, int)
         {QStringLiteral("gray"), SystemColors::gray},
         // The conventional light and dark values of the desktop's cyan.
         {QStringLiteral("cyan"),
-            [] { return QColor::fromRgb(Platform::current().appearance().isDark() ? 0xFF64D2FF : 0xFF32ADE6); }},
+            [] {
+                return QColor::fromRgb(Platform::current().appearance().isDark() ? 0xFF64D2FF : 0xFF32ADE6);
+            }},
         {QStringLiteral("black"), [] { return QColor(Qt::black); }},
     };
     const auto it = colors.constFind(name);

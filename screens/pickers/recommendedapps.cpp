@@ -15,10 +15,11 @@ QStringList ids(std::initializer_list<const char16_t *> names)
 }
 
 // The roles, each with the entries that fill it on the common desktops.
-const QStringList kFileManager = ids({u"org.gnome.Nautilus", u"org.kde.dolphin", u"thunar", u"pcmanfm-qt",
-    u"nemo", u"caja"});
+const QStringList kFileManager
+    = ids({u"org.gnome.Nautilus", u"org.kde.dolphin", u"thunar", u"pcmanfm-qt", u"nemo", u"caja"});
 const QStringList kBrowser = ids({u"firefox-esr", u"firefox", u"chromium"});
-const QStringList kMail = ids({u"thunderbird", u"org.gnome.Evolution", u"org.kde.kmail2", u"org.gnome.Geary"});
+const QStringList kMail
+    = ids({u"thunderbird", u"org.gnome.Evolution", u"org.kde.kmail2", u"org.gnome.Geary"});
 const QStringList kNotes = ids({u"org.gnome.Gnote", u"org.kde.knotes", u"xpad"});
 const QStringList kCalendar = ids({u"org.gnome.Calendar", u"org.kde.korganizer"});
 const QStringList kSettings
@@ -35,8 +36,8 @@ const QStringList kPhotos
 const QStringList kBooks = ids({u"calibre-gui", u"com.github.johnfactotum.Foliate"});
 const QStringList kSystemMonitor = ids({u"gnome-system-monitor", u"org.gnome.SystemMonitor",
     u"org.kde.plasma-systemmonitor", u"xfce4-taskmanager", u"qps"});
-const QStringList kTerminal = ids({u"org.gnome.Terminal", u"org.kde.konsole", u"xfce4-terminal",
-    u"qterminal", u"debian-xterm"});
+const QStringList kTerminal
+    = ids({u"org.gnome.Terminal", u"org.kde.konsole", u"xfce4-terminal", u"qterminal", u"debian-xterm"});
 const QStringList kDiskUtility = ids({u"org.gnome.DiskUtility", u"org.kde.partitionmanager", u"gparted"});
 
 const QString kCommon = QStringLiteral("app.category.common");
@@ -44,10 +45,11 @@ const QString kProductivity = QStringLiteral("app.category.productivity");
 const QString kCreative = QStringLiteral("app.category.creative");
 const QString kSystem = QStringLiteral("app.category.system");
 
-RecommendedApps::Entry entry(
-    const QString &category, const char *name, const QStringList &desktopIds, const char *icon, const char *color)
+RecommendedApps::Entry entry(const QString &category, const char *name, const QStringList &desktopIds,
+    const char *icon, const char *color)
 {
-    return {category, QString::fromLatin1(name), desktopIds, QString::fromLatin1(icon), QString::fromLatin1(color)};
+    return {category, QString::fromLatin1(name), desktopIds, QString::fromLatin1(icon),
+        QString::fromLatin1(color)};
 }
 
 } // namespace

@@ -81,7 +81,8 @@ constexpr Preset kTranslate{"website.translate", u"\U0001F30D", "blue"};
 WebsitePresets::Site site(const Preset &preset)
 {
     const QString key = QString::fromLatin1(preset.key);
-    return {key, addresses().value(key), QString::fromUtf16(preset.emoji), QString::fromLatin1(preset.colorName)};
+    return {
+        key, addresses().value(key), QString::fromUtf16(preset.emoji), QString::fromLatin1(preset.colorName)};
 }
 
 } // namespace
@@ -105,7 +106,8 @@ WebsitePresetModel::WebsitePresetModel(QObject *parent)
     : PickerRowsModel({"key", "name", "url", "emoji", "colorName"}, parent)
 {
     QList<QVariantMap> rows;
-    for (const WebsitePresets::Site &site : WebsitePresets::sites(LanguageManager::shared().selectedLanguage())) {
+    for (const WebsitePresets::Site &site :
+        WebsitePresets::sites(LanguageManager::shared().selectedLanguage())) {
         rows.append({{QStringLiteral("key"), site.key},
             {QStringLiteral("name"), LanguageManager::localizedString(site.key)},
             {QStringLiteral("url"), site.url}, {QStringLiteral("emoji"), site.emoji},

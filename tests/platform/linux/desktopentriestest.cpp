@@ -107,32 +107,33 @@ void DesktopEntriesTest::findsTheEntryTheDesktopUses_data()
     const QString sys2 = QStringLiteral("sys2/applications/org.example.App.desktop");
 
     QTest::newRow("system entry") << Files{{sys2, kApp}} << dirs << gnome << id << sys2;
-    QTest::newRow("earlier data dir first") << Files{{sys1, kApp}, {sys2, kApp}} << dirs << gnome << id << sys1;
+    QTest::newRow("earlier data dir first")
+        << Files{{sys1, kApp}, {sys2, kApp}} << dirs << gnome << id << sys1;
     QTest::newRow("user entry overrides the system one")
         << Files{{home, kApp}, {sys1, kApp}} << dirs << gnome << id << home;
     QTest::newRow("hidden user entry takes the system one away")
         << Files{{home, kApp + "Hidden=true\n"}, {sys1, kApp}} << dirs << gnome << id << QString();
-    QTest::newRow("hidden system entry") << Files{{sys1, kApp + "Hidden=true\n"}, {sys2, kApp}} << dirs << gnome
-                                         << id << QString();
-    QTest::newRow("not to be displayed") << Files{{sys1, kApp + "NoDisplay=true\n"}} << dirs << gnome << id
-                                         << QString();
+    QTest::newRow("hidden system entry")
+        << Files{{sys1, kApp + "Hidden=true\n"}, {sys2, kApp}} << dirs << gnome << id << QString();
+    QTest::newRow("not to be displayed")
+        << Files{{sys1, kApp + "NoDisplay=true\n"}} << dirs << gnome << id << QString();
     QTest::newRow("only for another desktop")
         << Files{{sys1, kApp + "OnlyShowIn=KDE;XFCE;\n"}} << dirs << gnome << id << QString();
-    QTest::newRow("only for this desktop, among others")
-        << Files{{sys1, kApp + "OnlyShowIn=KDE;GNOME;\n"}} << dirs << QByteArray("ubuntu:GNOME") << id << sys1;
+    QTest::newRow("only for this desktop, among others") << Files{{sys1, kApp + "OnlyShowIn=KDE;GNOME;\n"}}
+                                                         << dirs << QByteArray("ubuntu:GNOME") << id << sys1;
     QTest::newRow("only for a desktop, none named")
         << Files{{sys1, kApp + "OnlyShowIn=GNOME;\n"}} << dirs << QByteArray() << id << QString();
-    QTest::newRow("not for this desktop") << Files{{sys1, kApp + "NotShowIn=GNOME;\n"}} << dirs << gnome << id
-                                          << QString();
-    QTest::newRow("not for another desktop") << Files{{sys1, kApp + "NotShowIn=KDE;\n"}} << dirs << gnome << id
-                                             << sys1;
-    QTest::newRow("not a desktop entry") << Files{{sys1, "just text\n"}, {sys2, kApp}} << dirs << gnome << id
-                                         << QString();
+    QTest::newRow("not for this desktop")
+        << Files{{sys1, kApp + "NotShowIn=GNOME;\n"}} << dirs << gnome << id << QString();
+    QTest::newRow("not for another desktop")
+        << Files{{sys1, kApp + "NotShowIn=KDE;\n"}} << dirs << gnome << id << sys1;
+    QTest::newRow("not a desktop entry")
+        << Files{{sys1, "just text\n"}, {sys2, kApp}} << dirs << gnome << id << QString();
     QTest::newRow("prefix as a subfolder")
         << Files{{QStringLiteral("sys1/applications/kde4/konsole.desktop"), kApp}} << dirs << gnome
         << QStringLiteral("kde4-konsole.desktop") << QStringLiteral("sys1/applications/kde4/konsole.desktop");
-    QTest::newRow("a folder named like the id")
-        << Files{{sys1 + QStringLiteral("/inner.desktop"), kApp}, {sys2, kApp}} << dirs << gnome << id << sys2;
+    QTest::newRow("a folder named like the id") << Files{{sys1 + QStringLiteral("/inner.desktop"), kApp},
+        {sys2, kApp}} << dirs << gnome << id << sys2;
     QTest::newRow("none installed") << Files{{sys1, kApp}} << dirs << gnome
                                     << QStringLiteral("org.example.Other.desktop") << QString();
     QTest::newRow("relative data dirs are ignored")
@@ -167,15 +168,17 @@ void DesktopEntriesTest::refusesWhatIsNotAnApplication_data()
     QTest::addColumn<bool>("executable");
     QTest::addColumn<QString>("reason");
     const QString file = QStringLiteral("file");
-    QTest::newRow("empty path") << QString() << QString() << QByteArray() << false << "is not an absolute path";
+    QTest::newRow("empty path") << QString() << QString() << QByteArray() << false
+                                << "is not an absolute path";
     QTest::newRow("relative path") << "apps/app.desktop" << QString() << QByteArray() << false
                                    << "is not an absolute path";
     QTest::newRow("missing") << "@/gone.desktop" << QString() << QByteArray() << false << "does not exist";
     QTest::newRow("folder") << "@/apps" << QStringLiteral("folder") << QByteArray() << false
                             << "is a folder, not an application";
-    QTest::newRow("folder named like an entry") << "@/apps.desktop" << QStringLiteral("folder") << QByteArray()
-                                                << false << "is a folder, not an application";
-    QTest::newRow("device node") << "/dev/null" << QString() << QByteArray() << false << "is not a regular file";
+    QTest::newRow("folder named like an entry") << "@/apps.desktop" << QStringLiteral("folder")
+                                                << QByteArray() << false << "is a folder, not an application";
+    QTest::newRow("device node") << "/dev/null" << QString() << QByteArray() << false
+                                 << "is not a regular file";
     // Reading it would wait for a writer that never comes.
     QTest::newRow("pipe named like an entry")
         << "@/pipe.desktop" << QStringLiteral("fifo") << QByteArray() << false << "is not a regular file";
@@ -184,16 +187,18 @@ void DesktopEntriesTest::refusesWhatIsNotAnApplication_data()
     QTest::newRow("executable text file named like an entry")
         << "@/notes.desktop" << file << QByteArray("shopping list\n") << true << "is not a desktop entry";
     QTest::newRow("link entry") << "@/site.desktop" << file
-                                << QByteArray("[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n")
+                                << QByteArray(
+                                       "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n")
                                 << false << "is a desktop entry of type “Link”, not an application";
-    QTest::newRow("entry without a type") << "@/app.desktop" << file
-                                          << QByteArray("[Desktop Entry]\nName=App\nExec=app\n") << false
-                                          << "is a desktop entry without a Type";
+    QTest::newRow("entry without a type")
+        << "@/app.desktop" << file << QByteArray("[Desktop Entry]\nName=App\nExec=app\n") << false
+        << "is a desktop entry without a Type";
     QTest::newRow("another group first") << "@/app.desktop" << file << "[Other]\nA=b\n" + kApp << false
                                          << "it does not begin with [Desktop Entry]";
     QTest::newRow("plain file") << "@/tool" << file << QByteArray("#!/bin/sh\n") << false
                                 << "is not an executable file";
-    QTest::newRow("entry not named like one") << "@/app" << file << kApp << false << "is not an executable file";
+    QTest::newRow("entry not named like one")
+        << "@/app" << file << kApp << false << "is not an executable file";
 }
 
 void DesktopEntriesTest::refusesWhatIsNotAnApplication()
@@ -223,8 +228,8 @@ void DesktopEntriesTest::takesApplications_data()
     QTest::addColumn<QString>("linkName"); // chosen through a symbolic link of this name
     QTest::newRow("application entry") << "app.desktop" << kApp << false << QString();
     // The user chose it: the picker's own rules about what to offer do not apply.
-    QTest::newRow("hidden application entry") << "app.desktop" << kApp + "Hidden=true\nNoDisplay=true\n" << false
-                                              << QString();
+    QTest::newRow("hidden application entry") << "app.desktop" << kApp + "Hidden=true\nNoDisplay=true\n"
+                                              << false << QString();
     QTest::newRow("executable file") << "tool" << QByteArray("#!/bin/sh\nexit 0\n") << true << QString();
     QTest::newRow("link to an entry") << "app.desktop" << kApp << false << "link.desktop";
 }
