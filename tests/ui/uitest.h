@@ -84,4 +84,28 @@ private:
     bool m_exposed = false;
 };
 
+// Every item drawn below `root`, depth first: Loader, Repeater and sheet items have no QObject
+// parent to be found by, only a visual one.
+inline QList<QQuickItem *> drawnItems(QQuickItem *root)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *child : root->childItems()) {
+        items.append(child);
+        items.append(drawnItems(child));
+    }
+    return items;
+}
+
+// The drawn item named `objectName` below `root`, or null.
+inline QQuickItem *findDrawn(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *item : drawnItems(root)) {
+        if (item->objectName() == objectName)
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace UiTest

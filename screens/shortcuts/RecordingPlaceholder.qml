@@ -1,0 +1,54 @@
+import QtQuick
+import Tarnello
+
+// What the key recording card shows while a recording runs and no key has come yet: the prompt
+// to press keys in the warning colour, on a faint warning fill whose outline pulses. Made anew
+// each time it comes into view, and then prints the prompt's three lookup lines.
+Item {
+    id: root
+
+    // The pulse: the outline between 0.3 and 0.8 opacity, 0.8 s each way, for as long as it shows.
+    property bool isAnimating: false
+    property real outlineOpacity
+
+    implicitWidth: prompt.implicitWidth + 20
+    implicitHeight: prompt.implicitHeight + 12
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        color: SystemColors.withOpacity(ThemeColors.warning, 0.1)
+    }
+
+    Rectangle {
+        objectName: "placeholderOutline"
+        anchors.fill: parent
+        radius: 6
+        color: "transparent"
+        border.width: 1
+        border.color: SystemColors.withOpacity(ThemeColors.warning, 0.3)
+        opacity: root.outlineOpacity
+    }
+
+    Text {
+        id: prompt
+        objectName: "placeholderText"
+        anchors.centerIn: parent
+        text: LanguageManager.text("shortcut.press_keys", LanguageManager.revision)
+        textFormat: Text.PlainText
+        font.pixelSize: TextStyles.body
+        color: ThemeColors.warning
+    }
+
+    SequentialAnimation on outlineOpacity {
+        running: root.isAnimating
+        loops: Animation.Infinite
+        NumberAnimation { from: 0.3; to: 0.8; duration: 800; easing.type: Easing.InOutQuad }
+        NumberAnimation { to: 0.3; duration: 800; easing.type: Easing.InOutQuad }
+    }
+
+    Component.onCompleted: {
+        KeyRecordingTexts.announcePlaceholder()
+        isAnimating = true
+    }
+}

@@ -1,0 +1,100 @@
+#include "screens/shortcuts/systemactiontable.h"
+
+#include "language/languagemanager.h"
+#include "theme/systemcolors.h"
+
+#include <QStringBuilder>
+
+#include <cmath>
+
+namespace {
+
+struct Row
+{
+    SystemActionType type;
+    const char16_t *icon;
+    QColor (*color)();
+};
+
+// In the declaration order of the actions.
+const Row kRows[] = {
+    {SystemActionType::showDesktop, u"rectangle.grid.2x2", SystemColors::orange},
+    {SystemActionType::showLaunchpad, u"square.grid.4x3.fill", SystemColors::orange},
+    {SystemActionType::showMissionControl, u"rectangle.grid.3x2", SystemColors::orange},
+    {SystemActionType::lockScreen, u"lock.fill", SystemColors::blue},
+    {SystemActionType::ejectDisks, u"eject.fill", SystemColors::red},
+    {SystemActionType::sleep, u"moon.zzz.fill", SystemColors::blue},
+    {SystemActionType::volumeUp, u"speaker.wave.2.fill", SystemColors::green},
+    {SystemActionType::volumeDown, u"speaker.wave.1.fill", SystemColors::green},
+    {SystemActionType::mute, u"speaker.slash.fill", SystemColors::green},
+    {SystemActionType::screenshot, u"camera.viewfinder", SystemColors::purple},
+    {SystemActionType::screenRecording, u"record.circle", SystemColors::purple},
+    {SystemActionType::brightnessUp, u"sun.max.fill", SystemColors::yellow},
+    {SystemActionType::brightnessDown, u"sun.min.fill", SystemColors::yellow},
+};
+static_assert(std::size(kRows) == 13);
+
+const Row &rowOf(SystemActionType type) { return kRows[int(type)]; }
+
+} // namespace
+
+namespace SystemActionTable {
+
+QString iconName(SystemActionType type) { return QString::fromUtf16(rowOf(type).icon); }
+
+QString titleKey(SystemActionType type) { return u"system.action." % ShortcutAction::rawValue(type); }
+
+QColor color(SystemActionType type) { return rowOf(type).color(); }
+
+const QList<Category> &categories()
+{
+    static const QList<Category> list{
+        {QStringLiteral("system.category.common"), {SystemActionType::lockScreen, SystemActionType::sleep}},
+        {QStringLiteral("system.category.media"),
+            {SystemActionType::volumeUp, SystemActionType::volumeDown, SystemActionType::mute}},
+    };
+    return list;
+}
+
+int adaptiveColumnCount(qreal width, qreal minimum, qreal spacing)
+{
+    if (!(width > 0) || !(minimum > 0) || spacing < 0)
+        return 1;
+    // n columns need n * minimum + (n - 1) * spacing points.
+    const qreal fit = std::floor((width + spacing) / (minimum + spacing));
+    return fit < 1 ? 1 : int(std::min<qreal>(fit, 1000));
+}
+
+} // namespace SystemActionTable
+
+QString SystemActions::iconName(const QString &rawValue) const
+{
+    const auto type = ShortcutAction::systemActionTypeFromRawValue(rawValue);
+    return type ? SystemActionTable::iconName(*type) : QString();
+}
+
+QString SystemActions::title(const QString &rawValue, int) const
+{
+    const auto type = ShortcutAction::systemActionTypeFromRawValue(rawValue);
+    return type ? LanguageManager::localizedString(SystemActionTable::titleKey(*type)) : QString();
+}
+
+QColor SystemActions::color(const QString &rawValue, int) const
+{
+    const auto type = ShortcutAction::systemActionTypeFromRawValue(rawValue);
+    return type ? SystemActionTable::color(*type) : QColor(Qt::transparent);
+}
+
+QVariantList SystemActions::categories() const
+{
+    QVariantList list;
+    for (const SystemActionTable::Category &category : SystemActionTable::categories()) {
+        QStringList actions;
+        for (SystemActionType type : category.actions)
+            actions.append(ShortcutAction::rawValue(type));
+        list.append(
+            QVariantMap{{QStringLiteral("title"), LanguageManager::localizedString(category.titleKey)},
+                {QStringLiteral("actions"), actions}});
+    }
+    return list;
+}

@@ -1,0 +1,438 @@
+// The add and edit sheets in real windows: a combination recorded from key events and a system
+// action chosen by clicks end up in the stored list; Save follows the form of each kind; a
+// reserved or used combination is refused with the sheet open and the reason in the recording
+// card; every way of closing an editor ends a running recording; the system actions' grid
+// takes as many columns as its width holds.
+
+#include "uitest.h"
+
+#include "engine/keyrecorder.h"
+#include "engine/shortcutservice.h"
+#include "engine/shortcutviewmodel.h"
+#include "language/languagemanager.h"
+#include "platform/keyevent.h"
+#include "platform/sim/simkeymonitors.h"
+#include "platform/sim/simuserdefaults.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickWindow>
+
+using namespace Qt::StringLiterals;
+using ActionType = ShortcutViewModel::ActionType;
+
+namespace {
+
+const QUrl kEditorScene
+    = QUrl::fromLocalFile(u"" TARNELLO_SOURCE_DIR "/tests/screens/shortcuts/EditorScene.qml"_s);
+const QUrl kSelectorScene
+    = QUrl::fromLocalFile(u"" TARNELLO_SOURCE_DIR "/tests/screens/shortcuts/SelectorScene.qml"_s);
+
+constexpr quint16 kCodeC = 8;
+constexpr quint16 kCodeK = 40;
+constexpr quint16 kCodeL = 37;
+
+using UiTest::drawnItems;
+using UiTest::findDrawn;
+
+bool shows(QQuickItem *item)
+{
+    for (QQuickItem *it = item; it; it = it->parentItem()) {
+        if (!it->isVisible() || it->opacity() == 0)
+            return false;
+    }
+    return item != nullptr;
+}
+
+Shortcut stored(const QString &id, const QStringList &keys, const ShortcutAction &action)
+{
+    Shortcut s;
+    s.id = id;
+    s.keys = keys;
+    s.action = action;
+    return s;
+}
+
+// The stored list as JSON objects, straight from the defaults store.
+QJsonArray storedJson(SimPlatform &sim)
+{
+    const std::optional<QByteArray> data = sim.simDefaults().data(kShortcutsDefaultsKey);
+    return data ? QJsonDocument::fromJson(*data).array() : QJsonArray();
+}
+
+} // namespace
+
+class ShortcutEditorTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void addsARecordedSystemShortcutEndToEnd();
+    void saveFollowsTheChosenKind_data();
+    void saveFollowsTheChosenKind();
+    void takenCombinationsAreRefusedWithTheSheetOpen_data();
+    void takenCombinationsAreRefusedWithTheSheetOpen();
+    void closingAnEditorEndsTheRecording_data();
+    void closingAnEditorEndsTheRecording();
+    void conflictNamesShowAsWrittenOnOneLine();
+    void gridTakesTheColumnsItsWidthHolds_data();
+    void gridTakesTheColumnsItsWidthHolds();
+
+private:
+    [[nodiscard]] bool show(const QUrl &scene = kEditorScene, QSize size = QSize(800, 700));
+    [[nodiscard]] QQuickWindow *sheet(const QString &name) const;
+    [[nodiscard]] QQuickItem *inSheet(const QString &sheetName, const QString &objectName) const;
+    void openAddSheet();
+    void press(quint16 code, quint64 flags);
+
+    SimPlatform *m_sim = nullptr;
+    ShortcutViewModel *m_viewModel = nullptr;
+    std::unique_ptr<UiTest::Scene> m_scene;
+};
+
+void ShortcutEditorTest::init()
+{
+    m_sim = &SimPlatform::install();
+    (void)LanguageManager::shared();
+    m_sim->simDefaults().setString(u"selectedLanguage"_s, u"en"_s);
+}
+
+void ShortcutEditorTest::cleanup()
+{
+    m_scene.reset();
+    delete m_viewModel;
+    m_viewModel = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool ShortcutEditorTest::show(const QUrl &scene, QSize size)
+{
+    m_viewModel = new ShortcutViewModel;
+    m_scene = std::make_unique<UiTest::Scene>(
+        *m_sim, scene, QVariantMap{{u"viewModel"_s, QVariant::fromValue(m_viewModel)}}, size);
+    if (!m_scene->ready())
+        qWarning("%s", qPrintable(m_scene->errors()));
+    return m_scene->ready();
+}
+
+QQuickWindow *ShortcutEditorTest::sheet(const QString &name) const
+{
+    return m_scene->root()->findChild<QQuickWindow *>(name);
+}
+
+QQuickItem *ShortcutEditorTest::inSheet(const QString &sheetName, const QString &objectName) const
+{
+    QQuickWindow *window = sheet(sheetName);
+    return window ? findDrawn(window->contentItem(), objectName) : nullptr;
+}
+
+void ShortcutEditorTest::openAddSheet()
+{
+    m_viewModel->setIsAddingShortcut(true);
+    QTRY_VERIFY(sheet(u"addSheet"_s)->isExposed());
+    m_scene->settle(100);
+}
+
+// A key pressed and let go in this program while the recorder listens, as the desktop delivers it.
+void ShortcutEditorTest::press(quint16 code, quint64 flags)
+{
+    SimKeyMonitors &monitors = m_sim->simKeyMonitors();
+    monitors.injectLocal({KeyMonitors::Event::Type::keyDown, code, flags, false});
+    monitors.injectLocal({KeyMonitors::Event::Type::keyUp, code, flags, false});
+    m_scene->settle(50);
+}
+
+void ShortcutEditorTest::addsARecordedSystemShortcutEndToEnd()
+{
+    QVERIFY(show());
+    openAddSheet();
+    const QString add = u"addSheet"_s;
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"startRecordingButton"_s)));
+    m_scene->settle(50);
+    QVERIFY(m_viewModel->isRecordingKeys());
+    QVERIFY(shows(inSheet(add, u"recordingPlaceholder"_s)));
+    QVERIFY(shows(inSheet(add, u"stopRecordingButton"_s)));
+
+    press(kCodeK, KeyEvent::kFlagCommand | KeyEvent::kFlagShift);
+    // The chips show the combination in recorded order; the prompt is gone.
+    QCOMPARE(m_viewModel->newShortcutKeys(), (QStringList{u"Shift"_s, u"Command"_s, u"K"_s}));
+    for (const QString &key : m_viewModel->newShortcutKeys())
+        QVERIFY2(shows(inSheet(add, u"recordedKey-"_s + key)), qPrintable(key));
+    QVERIFY(!inSheet(add, u"recordingPlaceholder"_s));
+
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"actionType-systemAction"_s)));
+    m_scene->settle(50);
+    QCOMPARE(m_viewModel->actionType(), ActionType::systemAction);
+    QVERIFY(shows(inSheet(add, u"systemAction-lockScreen"_s)));
+    QVERIFY(inSheet(add, u"systemAction-lockScreen"_s)->property("isSelected").toBool());
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"systemAction-mute"_s)));
+    m_scene->settle(50);
+    QCOMPARE(m_viewModel->selectedSystemAction(), SystemActionType::mute);
+    QVERIFY(!inSheet(add, u"systemAction-lockScreen"_s)->property("isSelected").toBool());
+
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"saveButton"_s)));
+    m_scene->settle(50);
+    const QJsonArray list = storedJson(*m_sim);
+    QCOMPARE(list.size(), 1);
+    const QJsonObject shortcut = list.at(0).toObject();
+    QCOMPARE(shortcut.value(u"keys"_s).toArray(), (QJsonArray{u"Shift"_s, u"Command"_s, u"K"_s}));
+    QCOMPARE(shortcut.value(u"action"_s).toObject(),
+        (QJsonObject{{u"type"_s, u"systemAction"_s}, {u"systemActionType"_s, u"mute"_s}}));
+    QCOMPARE(shortcut.value(u"usageCount"_s).toInt(), 0);
+    // The accepted form is cleared, the recording ended and the sheet gone.
+    QVERIFY(!m_viewModel->isAddingShortcut());
+    QVERIFY(!m_viewModel->isRecordingKeys());
+    QVERIFY(m_viewModel->newShortcutKeys().isEmpty());
+    QTRY_VERIFY(!sheet(add)->isVisible());
+    QCOMPARE(m_sim->simKeyMonitors().localMonitorCount(), 0);
+}
+
+void ShortcutEditorTest::saveFollowsTheChosenKind_data()
+{
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("enabled");
+    const int app = int(ActionType::application);
+    const int web = int(ActionType::website);
+    const int system = int(ActionType::systemAction);
+    QTest::newRow("nothing recorded, system") << false << system << ""
+                                              << "" << false;
+    QTest::newRow("nothing recorded, with a path") << false << app << "/usr/bin/true"
+                                                   << "" << false;
+    QTest::newRow("system action") << true << system << ""
+                                   << "" << true;
+    QTest::newRow("application without a path") << true << app << ""
+                                                << "https://example.org" << false;
+    QTest::newRow("application with a path") << true << app << "/usr/bin/true"
+                                             << "" << true;
+    QTest::newRow("website without an address") << true << web << "/usr/bin/true"
+                                                << "" << false;
+    QTest::newRow("website, a single space") << true << web << ""
+                                             << " " << true;
+}
+
+void ShortcutEditorTest::saveFollowsTheChosenKind()
+{
+    QFETCH(bool, recorded);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, url);
+    QFETCH(bool, enabled);
+    QVERIFY(show());
+    if (recorded)
+        m_viewModel->setNewShortcutKeys({u"Control"_s, u"Option"_s, u"J"_s});
+    m_viewModel->setNewShortcutAppPath(path);
+    m_viewModel->setNewShortcutUrl(url);
+    m_viewModel->setActionType(ActionType(kind));
+    openAddSheet();
+    QQuickItem *save = inSheet(u"addSheet"_s, u"saveButton"_s);
+    QVERIFY(save);
+    QCOMPARE(save->isEnabled(), enabled);
+    QCOMPARE(save->opacity(), enabled ? 1.0 : 0.5);
+
+    // A click on a disabled Save stores nothing; an enabled one stores the chosen kind's value only.
+    QVERIFY(UiTest::Scene::click(save));
+    m_scene->settle(50);
+    const QJsonArray list = storedJson(*m_sim);
+    QCOMPARE(list.size(), enabled ? 1 : 0);
+    if (enabled) {
+        const QJsonObject action = list.at(0).toObject().value(u"action"_s).toObject();
+        QCOMPARE(action.contains(u"path"_s), kind == int(ActionType::application));
+        QCOMPARE(action.contains(u"url"_s), kind == int(ActionType::website));
+    }
+}
+
+void ShortcutEditorTest::takenCombinationsAreRefusedWithTheSheetOpen_data()
+{
+    QTest::addColumn<quint16>("code");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("reserved by the system") << kCodeC << "The system uses this combination.";
+    QTest::newRow("used by a stored shortcut") << kCodeL << "It already runs: Lock Screen";
+}
+
+void ShortcutEditorTest::takenCombinationsAreRefusedWithTheSheetOpen()
+{
+    QFETCH(quint16, code);
+    QFETCH(QString, detail);
+    ShortcutService::shared().setShortcuts({stored(
+        u"lock"_s, {u"Command"_s, u"L"_s}, ShortcutAction::systemAction(SystemActionType::lockScreen))});
+    QVERIFY(show());
+    openAddSheet();
+    const QString add = u"addSheet"_s;
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"startRecordingButton"_s)));
+    m_scene->settle(50);
+    press(code, KeyEvent::kFlagCommand);
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"actionType-systemAction"_s)));
+    m_scene->settle(50);
+    QVERIFY(!shows(inSheet(add, u"conflictSection"_s)));
+    const int writes = m_sim->simDefaults().writeCount(kShortcutsDefaultsKey);
+
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"saveButton"_s)));
+    m_scene->settle(300);
+    QCOMPARE(m_sim->simDefaults().writeCount(kShortcutsDefaultsKey), writes);
+    QCOMPARE(ShortcutService::shared().shortcuts().size(), 1);
+    QVERIFY(sheet(add)->isVisible());
+    QVERIFY(m_viewModel->isAddingShortcut());
+    QVERIFY(shows(inSheet(add, u"conflictSection"_s)));
+    QCOMPARE(
+        inSheet(add, u"conflictTitle"_s)->property("text").toString(), u"This shortcut is already taken"_s);
+    QCOMPARE(inSheet(add, u"conflictDetail"_s)->property("text").toString(), detail);
+    QVERIFY(shows(inSheet(add, u"conflictDetail"_s)));
+
+    // Another combination saves; the conflict stays shown until that save checks again.
+    press(kCodeK, KeyEvent::kFlagCommand | KeyEvent::kFlagOption);
+    QVERIFY(shows(inSheet(add, u"conflictSection"_s)));
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"saveButton"_s)));
+    m_scene->settle(50);
+    QCOMPARE(ShortcutService::shared().shortcuts().size(), 2);
+    QTRY_VERIFY(!sheet(add)->isVisible());
+}
+
+void ShortcutEditorTest::closingAnEditorEndsTheRecording_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("how");
+    for (const bool editing : {false, true}) {
+        const char *role = editing ? "edit" : "add";
+        for (const char *how : {"cancel", "close button", "escape", "window manager"})
+            QTest::addRow("%s, %s", role, how) << editing << QString::fromLatin1(how);
+    }
+}
+
+void ShortcutEditorTest::closingAnEditorEndsTheRecording()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, how);
+    ShortcutService::shared().setShortcuts(
+        {stored(u"web"_s, {u"Option"_s, u"G"_s}, ShortcutAction::openWebsite(u"https://example.org"_s))});
+    QVERIFY(show());
+    const QString name = editing ? u"editSheet"_s : u"addSheet"_s;
+    if (editing)
+        m_viewModel->startEditing(u"web"_s);
+    else
+        m_viewModel->setIsAddingShortcut(true);
+    m_scene->settle(50); // the edit flag goes up a turn of the main queue later
+    QTRY_VERIFY(sheet(name)->isExposed());
+    m_scene->settle(100);
+    QVERIFY(UiTest::Scene::click(inSheet(name, u"startRecordingButton"_s)));
+    m_scene->settle(50);
+    press(kCodeK, KeyEvent::kFlagControl);
+    QVERIFY(m_viewModel->isRecordingKeys());
+    QCOMPARE(m_sim->simKeyMonitors().localMonitorCount(), 1);
+
+    if (how == u"cancel")
+        QVERIFY(UiTest::Scene::click(inSheet(name, u"cancelButton"_s)));
+    else if (how == u"close button")
+        QVERIFY(UiTest::Scene::click(inSheet(name, u"editorCloseButton"_s)));
+    else if (how == u"escape")
+        QTest::keyClick(sheet(name), Qt::Key_Escape);
+    else
+        QVERIFY(sheet(name)->close()); // what the window manager's close button asks for
+    QTRY_VERIFY(!sheet(name)->isVisible());
+    m_scene->settle(50);
+
+    QVERIFY(!m_viewModel->isRecordingKeys());
+    QVERIFY(!KeyRecorder::shared().isRecording());
+    QCOMPARE(m_sim->simKeyMonitors().localMonitorCount(), 0);
+    QCOMPARE(m_sim->simKeyMonitors().globalMonitorCount(), 0);
+    QVERIFY(!(editing ? m_viewModel->isEditingShortcut() : m_viewModel->isAddingShortcut()));
+    // Keys typed now reach the windows, not the form; the rest of the form is kept.
+    QVERIFY(!m_sim->simKeyMonitors().injectLocal({KeyMonitors::Event::Type::keyDown, kCodeC, 0, false}));
+    m_scene->settle(50);
+    QCOMPARE(m_viewModel->newShortcutKeys(), (QStringList{u"Control"_s, u"K"_s}));
+    QCOMPARE(m_viewModel->newShortcutUrl(), editing ? u"https://example.org"_s : QString());
+    QCOMPARE(m_viewModel->selectedShortcut().has_value(), editing);
+
+    // The next editor opens on the same form, with no recording running.
+    m_viewModel->setIsAddingShortcut(true);
+    QTRY_VERIFY(sheet(u"addSheet"_s)->isExposed());
+    m_scene->settle(50);
+    QVERIFY(shows(inSheet(u"addSheet"_s, u"startRecordingButton"_s)));
+}
+
+void ShortcutEditorTest::conflictNamesShowAsWrittenOnOneLine()
+{
+    const QString markup = u"<b>x</b><img src=\"file:///etc/passwd\">"_s;
+    const QString longAddress = u"https://example.org/"_s + QString(10000, u'a');
+    ShortcutService::shared().setShortcuts({
+        stored(u"markup"_s, {u"Command"_s, u"J"_s}, ShortcutAction::openWebsite(markup)),
+        stored(u"long"_s, {u"Command"_s, u"K"_s}, ShortcutAction::openWebsite(longAddress)),
+        stored(u"app"_s, {u"Command"_s, u"L"_s},
+            ShortcutAction::openApplication(u"/usr/share/applications/org.gnome.Terminal.desktop"_s)),
+    });
+    QVERIFY(show());
+    const struct
+    {
+        QStringList keys;
+        QString name;
+    } cases[] = {
+        {{u"Command"_s, u"J"_s}, markup},
+        {{u"Command"_s, u"K"_s}, longAddress},
+        {{u"Command"_s, u"L"_s}, u"org.gnome.Terminal.desktop"_s},
+    };
+    openAddSheet();
+    const QString add = u"addSheet"_s;
+    QQuickItem *section = inSheet(add, u"conflictSection"_s);
+    const qreal oneLine = [&] {
+        m_viewModel->setNewShortcutKeys({u"Command"_s, u"C"_s});
+        m_viewModel->saveNewShortcut();
+        m_scene->settle(300);
+        return inSheet(add, u"conflictDetail"_s)->height();
+    }();
+    const qreal sectionHeight = section->height();
+    for (const auto &c : cases) {
+        m_viewModel->setNewShortcutKeys(c.keys);
+        m_viewModel->saveNewShortcut();
+        m_scene->settle(50);
+        QQuickItem *detail = inSheet(add, u"conflictDetail"_s);
+        QCOMPARE(detail->property("text").toString(), u"It already runs: "_s + c.name);
+        QCOMPARE(detail->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(detail->height(), oneLine);
+        QCOMPARE(section->height(), sectionHeight);
+        // The line stays inside the card, cut short when it is too long.
+        QVERIFY(detail->mapToItem(section, QPointF(detail->width(), 0)).x() <= section->width());
+    }
+}
+
+void ShortcutEditorTest::gridTakesTheColumnsItsWidthHolds_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("250 points") << 250 << 1;
+    QTest::newRow("600 points") << 600 << 4;
+}
+
+void ShortcutEditorTest::gridTakesTheColumnsItsWidthHolds()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    QVERIFY(show(kSelectorScene, QSize(width, 400)));
+    QQuickItem *selector = m_scene->item(u"selector"_s);
+    QVERIFY(selector);
+    QCOMPARE(selector->width(), qreal(width));
+    int grids = 0;
+    for (QQuickItem *item : drawnItems(selector)) {
+        if (item->objectName() != u"systemActionGrid")
+            continue;
+        ++grids;
+        QCOMPARE(item->property("columns").toInt(), columns);
+    }
+    QCOMPARE(grids, 2);
+    // Each button as wide as its column, never under 120 points; side by side up to the count.
+    QList<qreal> lefts;
+    for (const char *action : {"volumeUp", "volumeDown", "mute"}) {
+        QQuickItem *button = findDrawn(selector, u"systemAction-"_s + QLatin1String(action));
+        QVERIFY(button);
+        QVERIFY(button->width() >= 120);
+        lefts.append(button->mapToItem(selector, QPointF(0, 0)).x());
+    }
+    QCOMPARE(lefts[1] > lefts[0], columns > 1);
+    QCOMPARE(lefts[2] > lefts[1], columns > 2);
+}
+
+QTEST_MAIN(ShortcutEditorTest)
+#include "shortcuteditortest.moc"
