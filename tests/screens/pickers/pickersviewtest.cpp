@@ -13,7 +13,8 @@
 
 namespace {
 
-const QUrl kScene = QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screens/pickers/PickersScene.qml"));
+const QUrl kScene
+    = QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/screens/pickers/PickersScene.qml"));
 const QString kFiles = QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop");
 
 // Every item drawn below `root` (Repeater items have no QObject parent to find them by).
@@ -64,7 +65,10 @@ private slots:
 
 private:
     [[nodiscard]] bool show();
-    [[nodiscard]] QQuickItem *item(const QString &objectName) const { return find(m_scene->root(), objectName); }
+    [[nodiscard]] QQuickItem *item(const QString &objectName) const
+    {
+        return find(m_scene->root(), objectName);
+    }
     [[nodiscard]] bool click(const QString &objectName) const
     {
         const bool clicked = UiTest::Scene::click(item(objectName));
@@ -126,7 +130,8 @@ void PickersViewTest::gridWritesThePathAndShowsTheRow()
     QVERIFY(!item(QStringLiteral("app-app.finder")));
     QCOMPARE(m_viewModel->newShortcutAppPath(), kFiles);
     QVERIFY(click(QStringLiteral("app-app.terminal")));
-    QCOMPARE(m_viewModel->newShortcutAppPath(), QStringLiteral("/usr/share/applications/org.gnome.Terminal.desktop"));
+    QCOMPARE(m_viewModel->newShortcutAppPath(),
+        QStringLiteral("/usr/share/applications/org.gnome.Terminal.desktop"));
     QCOMPARE(rowText(), QStringLiteral("Selected application: org.gnome.Terminal.desktop"));
 
     QVERIFY(click(QStringLiteral("clearApplicationButton")));
@@ -142,9 +147,12 @@ void PickersViewTest::rowShowsAPathTheFormAlreadyHeld_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("entry that is gone") << "/home/me/.local/share/applications/gone.desktop" << "gone.desktop";
-    QTest::newRow("program") << "/opt/tools/my tool" << "my tool";
-    QTest::newRow("text that is not a file name") << "<b>bold</b>" << "b>";
+    QTest::newRow("entry that is gone") << "/home/me/.local/share/applications/gone.desktop"
+                                        << "gone.desktop";
+    QTest::newRow("program") << "/opt/tools/my tool"
+                             << "my tool";
+    QTest::newRow("text that is not a file name") << "<b>bold</b>"
+                                                  << "b>";
 }
 
 void PickersViewTest::rowShowsAPathTheFormAlreadyHeld()
@@ -156,7 +164,8 @@ void PickersViewTest::rowShowsAPathTheFormAlreadyHeld()
     m_scene->settle(30);
     QVERIFY(rowShown());
     QCOMPARE(rowText(), QStringLiteral("Selected application: ") + shown);
-    QCOMPARE(item(QStringLiteral("chosenApplicationName"))->property("textFormat").toInt(), int(Qt::PlainText));
+    QCOMPARE(
+        item(QStringLiteral("chosenApplicationName"))->property("textFormat").toInt(), int(Qt::PlainText));
 }
 
 void PickersViewTest::fileChooserTakesOnlyApplications_data()
@@ -187,8 +196,10 @@ void PickersViewTest::fileChooserTakesOnlyApplications()
     m_viewModel->setNewShortcutAppPath(QStringLiteral("/usr/share/applications/before.desktop"));
     QObject *dialog = m_scene->root()->findChild<QObject *>(QStringLiteral("applicationFileDialog"));
     QVERIFY(dialog);
-    QCOMPARE(dialog->property("nameFilters").toStringList(), QStringList{QStringLiteral("Desktop entries (*.desktop)")});
-    QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl(QStringLiteral("file:///usr/share/applications")));
+    QCOMPARE(dialog->property("nameFilters").toStringList(),
+        QStringList{QStringLiteral("Desktop entries (*.desktop)")});
+    QCOMPARE(
+        dialog->property("currentFolder").toUrl(), QUrl(QStringLiteral("file:///usr/share/applications")));
 
     // The file the user will pick, set before the dialog opens, as the dialog wants it.
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(chosen));
@@ -199,7 +210,8 @@ void PickersViewTest::fileChooserTakesOnlyApplications()
     m_scene->settle(50);
     QCOMPARE(m_viewModel->newShortcutAppPath(), expectedPath);
     const QStringList lines = m_sim->simConsole().takeLines().filter(QStringLiteral("Error selecting app: "));
-    QCOMPARE(lines, problem.isEmpty() ? QStringList() : QStringList{QStringLiteral("Error selecting app: ") + problem});
+    QCOMPARE(lines,
+        problem.isEmpty() ? QStringList() : QStringList{QStringLiteral("Error selecting app: ") + problem});
     QVERIFY(rowShown());
     QCOMPARE(rowText(), QStringLiteral("Selected application: ") + expectedPath.section(u'/', -1));
 }
@@ -209,10 +221,18 @@ void PickersViewTest::presetsFollowTheStoredLanguage_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("url");
-    QTest::newRow("en") << "en" << "preset-website.google" << "https://www.google.com";
-    QTest::newRow("ja") << "ja" << "preset-website.google" << "https://www.google.com";
-    QTest::newRow("zh-Hans") << "zh-Hans" << "preset-website.baidu" << "https://www.baidu.com";
-    QTest::newRow("system") << "system" << "preset-website.baidu" << "https://www.baidu.com";
+    QTest::newRow("en") << "en"
+                        << "preset-website.google"
+                        << "https://www.google.com";
+    QTest::newRow("ja") << "ja"
+                        << "preset-website.google"
+                        << "https://www.google.com";
+    QTest::newRow("zh-Hans") << "zh-Hans"
+                             << "preset-website.baidu"
+                             << "https://www.baidu.com";
+    QTest::newRow("system") << "system"
+                            << "preset-website.baidu"
+                            << "https://www.baidu.com";
 }
 
 void PickersViewTest::presetsFollowTheStoredLanguage()
@@ -250,7 +270,8 @@ void PickersViewTest::presetReplacesTypedTextAndClearEmptiesIt()
 
     QVERIFY(click(QStringLiteral("preset-website.github")));
     QCOMPARE(m_viewModel->newShortcutUrl(), QStringLiteral("https://github.com"));
-    QCOMPARE(item(QStringLiteral("addressField"))->property("text").toString(), QStringLiteral("https://github.com"));
+    QCOMPARE(item(QStringLiteral("addressField"))->property("text").toString(),
+        QStringLiteral("https://github.com"));
 
     QVERIFY(click(QStringLiteral("clearAddressButton")));
     QCOMPARE(m_viewModel->newShortcutUrl(), QString());

@@ -127,13 +127,15 @@ void PickerTablesTest::gridShowsTheChosenCategory()
     QCOMPARE(column(*model.categories(), QStringLiteral("categoryKey")),
         QStringList({QStringLiteral("app.category.common"), QStringLiteral("app.category.productivity"),
             QStringLiteral("app.category.creative"), QStringLiteral("app.category.system")}));
-    QCOMPARE(model.categories()->rows().first().value(QStringLiteral("title")).toString(), QStringLiteral("Common"));
+    QCOMPARE(model.categories()->rows().first().value(QStringLiteral("title")).toString(),
+        QStringLiteral("Common"));
     QCOMPARE(model.selectedCategory(), QStringLiteral("app.category.common"));
     // All eight of the common category, in order, each path different.
     QCOMPARE(column(*model.apps(), QStringLiteral("nameKey")),
         QStringList({QStringLiteral("app.finder"), QStringLiteral("app.safari"), QStringLiteral("app.mail"),
-            QStringLiteral("app.notes"), QStringLiteral("app.calendar"), QStringLiteral("app.system_settings"),
-            QStringLiteral("app.messages"), QStringLiteral("app.music")}));
+            QStringLiteral("app.notes"), QStringLiteral("app.calendar"),
+            QStringLiteral("app.system_settings"), QStringLiteral("app.messages"),
+            QStringLiteral("app.music")}));
     const QStringList paths = column(*model.apps(), QStringLiteral("path"));
     QCOMPARE(QSet<QString>(paths.begin(), paths.end()).size(), 8);
     QCOMPARE(model.apps()->rows().first().value(QStringLiteral("name")).toString(), QStringLiteral("Files"));
@@ -147,7 +149,8 @@ void PickerTablesTest::gridShowsTheChosenCategory()
         QStringLiteral("/opt/apps/evince.desktop"));
     model.setSelectedCategory(QStringLiteral("app.category.creative"));
     QCOMPARE(column(*model.apps(), QStringLiteral("icon")),
-        QStringList({QStringLiteral("photo.fill"), QStringLiteral("doc.viewfinder"), QStringLiteral("book.fill")}));
+        QStringList(
+            {QStringLiteral("photo.fill"), QStringLiteral("doc.viewfinder"), QStringLiteral("book.fill")}));
     QCOMPARE(model.apps()->rows().at(1).value(QStringLiteral("path")).toString(),
         QStringLiteral("/opt/apps/evince.desktop"));
 
@@ -167,12 +170,13 @@ void PickerTablesTest::chosenFileIsCheckedBeforeItIsTaken_data()
     QTest::newRow("an application") << QUrl::fromLocalFile(entry) << QString() << entry << QStringList();
     QTest::newRow("refused") << QUrl::fromLocalFile(QStringLiteral("/tmp/notes.desktop"))
                              << QStringLiteral("“/tmp/notes.desktop” is not a desktop entry: bad") << before
-                             << QStringList{QStringLiteral("Error selecting app: “/tmp/notes.desktop” is not a "
-                                                           "desktop entry: bad")};
-    QTest::newRow("not a local file") << QUrl(QStringLiteral("https://example.org/app.desktop")) << QString()
-                                      << before
-                                      << QStringList{QStringLiteral("Error selecting app: “https://example.org/"
-                                                                    "app.desktop” is not a local file")};
+                             << QStringList{
+                                    QStringLiteral("Error selecting app: “/tmp/notes.desktop” is not a "
+                                                   "desktop entry: bad")};
+    QTest::newRow("not a local file")
+        << QUrl(QStringLiteral("https://example.org/app.desktop")) << QString() << before
+        << QStringList{QStringLiteral("Error selecting app: “https://example.org/"
+                                      "app.desktop” is not a local file")};
     QTest::newRow("nothing chosen") << QUrl() << QString() << before << QStringList();
 }
 
@@ -201,11 +205,16 @@ void PickerTablesTest::fileNameIsTheLastComponent_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("entry") << "/usr/share/applications/firefox-esr.desktop" << "firefox-esr.desktop";
-    QTest::newRow("program") << "/usr/local/bin/tool" << "tool";
-    QTest::newRow("trailing slash") << "/opt/App.app/" << "App.app";
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("no folder") << "tool" << "tool";
+    QTest::newRow("entry") << "/usr/share/applications/firefox-esr.desktop"
+                           << "firefox-esr.desktop";
+    QTest::newRow("program") << "/usr/local/bin/tool"
+                             << "tool";
+    QTest::newRow("trailing slash") << "/opt/App.app/"
+                                    << "App.app";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("no folder") << "tool"
+                               << "tool";
 }
 
 void PickerTablesTest::fileNameIsTheLastComponent()
@@ -219,14 +228,16 @@ void PickerTablesTest::presetGroupFollowsTheStoredLanguage_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("expected");
-    const QStringList international{QStringLiteral("google"), QStringLiteral("youtube"), QStringLiteral("twitter"),
-        QStringLiteral("instagram"), QStringLiteral("gemini"), QStringLiteral("grok"), QStringLiteral("chatgpt"),
-        QStringLiteral("tiktok"), QStringLiteral("amazon"), QStringLiteral("github"), QStringLiteral("bing"),
-        QStringLiteral("copilot"), QStringLiteral("translate")};
+    const QStringList international{QStringLiteral("google"), QStringLiteral("youtube"),
+        QStringLiteral("twitter"), QStringLiteral("instagram"), QStringLiteral("gemini"),
+        QStringLiteral("grok"), QStringLiteral("chatgpt"), QStringLiteral("tiktok"), QStringLiteral("amazon"),
+        QStringLiteral("github"), QStringLiteral("bing"), QStringLiteral("copilot"),
+        QStringLiteral("translate")};
     const QStringList chinese{QStringLiteral("baidu"), QStringLiteral("weibo"), QStringLiteral("zhihu"),
-        QStringLiteral("taobao"), QStringLiteral("google"), QStringLiteral("deepseek"), QStringLiteral("yuque"),
-        QStringLiteral("chatgpt"), QStringLiteral("bingai"), QStringLiteral("gemini"), QStringLiteral("github"),
-        QStringLiteral("bilibili"), QStringLiteral("translate")};
+        QStringLiteral("taobao"), QStringLiteral("google"), QStringLiteral("deepseek"),
+        QStringLiteral("yuque"), QStringLiteral("chatgpt"), QStringLiteral("bingai"),
+        QStringLiteral("gemini"), QStringLiteral("github"), QStringLiteral("bilibili"),
+        QStringLiteral("translate")};
     QTest::newRow("en") << "en" << international;
     QTest::newRow("ja") << "ja" << international;
     QTest::newRow("zh-Hans") << "zh-Hans" << chinese;
@@ -248,7 +259,8 @@ void PickerTablesTest::presetAddressesAreHttpsHomePages()
     for (const char *language : {"en", "zh-Hans"}) {
         for (const WebsitePresets::Site &site : WebsitePresets::sites(QString::fromLatin1(language))) {
             const QUrl url(site.url, QUrl::StrictMode);
-            QVERIFY2(url.isValid() && url.scheme() == u"https" && !url.host().isEmpty(), qPrintable(site.url));
+            QVERIFY2(
+                url.isValid() && url.scheme() == u"https" && !url.host().isEmpty(), qPrintable(site.url));
             QVERIFY2(!site.emoji.isEmpty() && !site.colorName.isEmpty(), qPrintable(site.key));
             // A key in both groups has one address.
             QCOMPARE(seen.value(site.key, site.url), site.url);
@@ -256,7 +268,8 @@ void PickerTablesTest::presetAddressesAreHttpsHomePages()
         }
     }
     QCOMPARE(seen.size(), 21);
-    QCOMPARE(seen.value(QStringLiteral("website.bingai")), seen.value(QStringLiteral("website.bing")) + u"/chat");
+    QCOMPARE(
+        seen.value(QStringLiteral("website.bingai")), seen.value(QStringLiteral("website.bing")) + u"/chat");
     QCOMPARE(WebsitePresets::sites(QStringLiteral("en")).at(1).emoji, QStringLiteral("\u25B6\uFE0F"));
 }
 
@@ -267,7 +280,8 @@ void PickerTablesTest::presetModelLooksNamesUp()
     QAbstractItemModelTester tester(const_cast<WebsitePresetModel *>(&model));
     QCOMPARE(model.count(), 13);
     QCOMPARE(model.rows().last().value(QStringLiteral("name")).toString(), QStringLiteral("Google 翻訳"));
-    QCOMPARE(model.rows().last().value(QStringLiteral("url")).toString(), QStringLiteral("https://translate.google.com"));
+    QCOMPARE(model.rows().last().value(QStringLiteral("url")).toString(),
+        QStringLiteral("https://translate.google.com"));
 }
 
 QTEST_GUILESS_MAIN(PickerTablesTest)
