@@ -28,7 +28,6 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 16)
         spacing: 6
 
         Text {
@@ -42,7 +41,8 @@ Rectangle {
         Text {
             objectName: "presetName"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, row.width - emojiText.width - row.spacing)
+            // Elided inside the button's padding when the cell is narrower than the name.
+            width: Math.max(0, Math.min(implicitWidth, root.width - 16 - emojiText.width - row.spacing))
             text: root.name
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Tarnello
@@ -52,6 +54,10 @@ Item {
                     Layout.fillWidth: true
                     text: root.viewModel.newShortcutUrl
                     onTextEdited: root.viewModel.newShortcutUrl = text
+                    // An address put there from elsewhere shows from its start, as a field
+                    // that is not being typed in does.
+                    onTextChanged: if (!activeFocus) cursorPosition = 0
+                    Component.onCompleted: cursorPosition = 0
                     clip: true
                     selectByMouse: true
                     font.family: TextStyles.roundedFamily
@@ -135,7 +141,9 @@ Item {
                     required property string key
                     required property string url
                     objectName: "preset-" + key
+                    // Every cell as wide as the others, whatever its name.
                     Layout.fillWidth: true
+                    Layout.minimumWidth: 0
                     Layout.preferredWidth: 100
                     onAction: root.viewModel.newShortcutUrl = url
                 }
