@@ -40,7 +40,8 @@ std::vector<Screen> pickersScreens()
     };
     const Form address = [](ShortcutViewModel &form) {
         form.setActionType(ShortcutViewModel::ActionType::website);
-        form.setNewShortcutUrl(QStringLiteral("https://example.org/a/rather/long/path/that/runs/past/the/box?q=1"));
+        form.setNewShortcutUrl(
+            QStringLiteral("https://example.org/a/rather/long/path/that/runs/past/the/box?q=1"));
     };
     return {
         picker(QStringLiteral("application-picker"), application, card, empty),
@@ -50,12 +51,14 @@ std::vector<Screen> pickersScreens()
         picker(QStringLiteral("editor-application-picker"), editor, {580, 620},
             [](ShortcutViewModel &form) {
                 form.setNewShortcutKeys({QStringLiteral("Command"), QStringLiteral("T")});
-                form.setNewShortcutAppPath(QStringLiteral("/usr/share/applications/org.gnome.Terminal.desktop"));
+                form.setNewShortcutAppPath(
+                    QStringLiteral("/usr/share/applications/org.gnome.Terminal.desktop"));
             }),
-        picker(QStringLiteral("editor-website-picker"), editor, {580, 620}, [](ShortcutViewModel &form) {
-            form.setNewShortcutKeys({QStringLiteral("Command"), QStringLiteral("G")});
-            form.setActionType(ShortcutViewModel::ActionType::website);
-            form.setNewShortcutUrl(QStringLiteral("https://github.com"));
-        }),
+        picker(QStringLiteral("editor-website-picker"), editor, {580, 620},
+            [](ShortcutViewModel &form) {
+                form.setNewShortcutKeys({QStringLiteral("Command"), QStringLiteral("G")});
+                form.setActionType(ShortcutViewModel::ActionType::website);
+                form.setNewShortcutUrl(QStringLiteral("https://github.com"));
+            }),
     };
 }

@@ -65,6 +65,7 @@ private slots:
 
     void recommendedPathsFollowTheDesktopEntryRules();
     void gridShowsTheChosenCategory();
+    void categoriesWithOneTitleStayApart();
     void chosenFileIsCheckedBeforeItIsTaken_data();
     void chosenFileIsCheckedBeforeItIsTaken();
     void fileNameIsTheLastComponent_data();
@@ -157,6 +158,28 @@ void PickerTablesTest::gridShowsTheChosenCategory()
     // A key that names no category shows no grid.
     model.setSelectedCategory(QStringLiteral("Common"));
     QCOMPARE(model.apps()->count(), 0);
+}
+
+void PickerTablesTest::categoriesWithOneTitleStayApart()
+{
+    // A translation that gives two categories the same title.
+    QTemporaryDir root;
+    QVERIFY(writeFile(root.path() + QStringLiteral("/strings/en.lproj/Localizable.strings"),
+        "\"app.category.common\" = \"Apps\";\n\"app.category.productivity\" = \"Apps\";\n"));
+    m_sim->resources().setRoot(root.path());
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("en"));
+    ApplicationSelectorModel model;
+    QCOMPARE(column(*model.categories(), QStringLiteral("title")),
+        QStringList({QStringLiteral("Apps"), QStringLiteral("Apps"), QStringLiteral("app.category.creative"),
+            QStringLiteral("app.category.system")}));
+    QCOMPARE(model.apps()->count(), 8);
+    model.setSelectedCategory(QStringLiteral("app.category.productivity"));
+    QCOMPARE(column(*model.apps(), QStringLiteral("nameKey")),
+        QStringList({QStringLiteral("app.preview"), QStringLiteral("app.reminders"),
+            QStringLiteral("app.calculator")}));
+    // A name without a text shows its key.
+    QCOMPARE(
+        model.apps()->rows().first().value(QStringLiteral("name")).toString(), QStringLiteral("app.preview"));
 }
 
 void PickerTablesTest::chosenFileIsCheckedBeforeItIsTaken_data()
