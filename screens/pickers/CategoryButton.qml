@@ -15,6 +15,10 @@ Rectangle {
     implicitHeight: label.implicitHeight + 8
     radius: 6
     color: root.isSelected ? SystemColors.withOpacity(SystemColors.purple, 0.1) : "transparent"
+    // A tap changes the chosen chip inside the default animation.
+    Behavior on color {
+        ColorAnimation { duration: 350; easing.type: Easing.InOutQuad }
+    }
     scale: root.isHovering ? 1.02 : 1.0
     Behavior on scale {
         EaseInOut {}
@@ -29,6 +33,9 @@ Rectangle {
         font.pixelSize: TextStyles.caption
         font.weight: root.isSelected ? Font.Medium : Font.Normal
         color: root.isSelected ? SystemColors.purple : SystemColors.secondaryLabel
+        Behavior on color {
+            ColorAnimation { duration: 350; easing.type: Easing.InOutQuad }
+        }
     }
 
     MouseArea {
