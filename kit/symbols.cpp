@@ -114,8 +114,8 @@ constexpr std::pair<QStringView, QStringView> kTable[] = {
     {u"xmark.circle", u"highlight_off"},
     {u"xmark.circle.fill", u"cancel"},
     {u"wifi", u"wifi"},
-    // Usage statistics card
-    {u"app.fill", u"category"},
+    // Usage statistics card and application picker
+    {u"app.fill", u"web_asset"},
 };
 
 } // namespace

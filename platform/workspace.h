@@ -26,4 +26,15 @@ public:
     // no readable desktop entry or the entry has no Name. Reads the file at each call.
     [[nodiscard]] virtual QString desktopEntryName(
         const QString &path, const QString &languageCode) const = 0;
+    // Desktop entries for the application picker. Neither reads an entry's Exec line: what an
+    // entry starts is GIO's business when it is opened.
+    // The absolute path of the entry the desktop uses for `desktopId` ("org.gnome.Nautilus.desktop"),
+    // by the desktop-entry rules: the first file with that id under $XDG_DATA_HOME/applications,
+    // then under the applications folder of each of $XDG_DATA_DIRS in order. Empty when there is
+    // none, or when that first one is hidden, not to be displayed, or for other desktops only.
+    [[nodiscard]] virtual QString desktopEntryPath(const QString &desktopId) const = 0;
+    // Why the file at `path` cannot be chosen as an application, for a console line; empty when
+    // it can: an absolute path to a regular file that is a desktop entry of type Application
+    // (named *.desktop), or to an executable regular file.
+    [[nodiscard]] virtual QString applicationFileProblem(const QString &path) const = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/linux/gioworkspace.h"
 
 #include "platform/console.h"
+#include "platform/linux/desktopentries.h"
 #include "platform/resources.h"
 
 #include <QAbstractEventDispatcher>
@@ -59,32 +60,14 @@ Target classify(const QString &path)
         return {false, quoted(path) % QStringLiteral(" is a folder, not an application")};
     // The name decides, as in the desktop's own launchers: an entry that carries the execute
     // bit is still launched through GIO, never run as a program.
+    // Only a regular file is read: a FIFO or a device named like an entry would block the read.
     if (path.endsWith(QLatin1String(".desktop")))
-        return {true, {}};
-    if (!S_ISREG(info.st_mode) || ::access(file.constData(), X_OK) != 0)
+        return {true,
+            S_ISREG(info.st_mode) ? QString() : quoted(path) % QStringLiteral(" is not a regular file")};
+    if (!S_ISREG(info.st_mode))
+        return {false, quoted(path) % QStringLiteral(" is not a regular file")};
+    if (::access(file.constData(), X_OK) != 0)
         return {false, quoted(path) % QStringLiteral(" is not an executable file")};
-    return {};
-}
-
-// GDesktopAppInfo refuses an entry without saying why, so the reasons a user can act on are
-// found here first. Hidden and NoDisplay entries still launch: the user chose this one.
-QString desktopEntryProblem(const QString &path, const QByteArray &file)
-{
-    g_autoptr(GKeyFile) keys = g_key_file_new();
-    g_autoptr(GError) error = nullptr;
-    if (!g_key_file_load_from_file(keys, file.constData(), G_KEY_FILE_NONE, &error))
-        return quoted(path) % QStringLiteral(" is not a desktop entry: ") % describe(error);
-    g_autofree char *group = g_key_file_get_start_group(keys);
-    if (qstrcmp(group, G_KEY_FILE_DESKTOP_GROUP) != 0)
-        return quoted(path)
-            % QStringLiteral(" is not a desktop entry: it does not begin with [Desktop Entry]");
-    g_autofree char *type
-        = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
-    if (!type)
-        return quoted(path) % QStringLiteral(" is a desktop entry without a Type, not an application");
-    if (qstrcmp(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
-        return quoted(path) % QStringLiteral(" is a desktop entry of type ") % quoted(QString::fromUtf8(type))
-            % QStringLiteral(", not an application");
     return {};
 }
 
@@ -166,7 +149,7 @@ void GioWorkspace::openApplication(const QString &path, Completion completion)
 void GioWorkspace::launchDesktopEntry(const QString &path, Completion completion)
 {
     const QByteArray file = QFile::encodeName(path);
-    if (const QString problem = desktopEntryProblem(path, file); !problem.isEmpty())
+    if (const QString problem = DesktopEntries::applicationProblem(path); !problem.isEmpty())
         return finishLater(std::move(completion), false, problem);
     g_autoptr(GDesktopAppInfo) app = g_desktop_app_info_new_from_filename(file.constData());
     if (!app)
@@ -250,6 +233,20 @@ QString GioWorkspace::desktopEntryName(const QString &path, const QString &langu
     g_autofree char *name = g_key_file_get_locale_string(keys, G_KEY_FILE_DESKTOP_GROUP,
         G_KEY_FILE_DESKTOP_KEY_NAME, locale.isEmpty() ? nullptr : locale.constData(), nullptr);
     return name ? QString::fromUtf8(name).trimmed() : QString();
+QString GioWorkspace::desktopEntryPath(const QString &desktopId) const
+{
+    // First match wins, hidden or not: a user's hidden entry takes the system's one away.
+    const QString path = DesktopEntries::find(desktopId, DesktopEntries::dataDirs());
+    return !path.isEmpty() && DesktopEntries::isShown(path, DesktopEntries::currentDesktops()) ? path
+                                                                                               : QString();
+}
+
+QString GioWorkspace::applicationFileProblem(const QString &path) const
+{
+    const Target target = classify(path);
+    if (!target.problem.isEmpty() || !target.desktopEntry)
+        return target.problem;
+    return DesktopEntries::applicationProblem(path);
 }
 
 QString GioWorkspace::helpPagePath() const

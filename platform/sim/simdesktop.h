@@ -99,6 +99,14 @@ public:
     void openUrl(const QString &url, Completion completion) override;
     void openPermissionSettings() override { ++m_permissionSettingsOpened; }
     [[nodiscard]] QString desktopEntryName(const QString &path, const QString &languageCode) const override;
+    [[nodiscard]] QString desktopEntryPath(const QString &desktopId) const override
+    {
+        return m_desktopEntries.value(desktopId);
+    }
+    [[nodiscard]] QString applicationFileProblem(const QString &path) const override
+    {
+        return m_fileProblems.value(path);
+    }
 
     void setFailure(const QString &error) { m_failure = error; }
     [[nodiscard]] const QStringList &openedApplications() const { return m_applications; }
@@ -110,6 +118,22 @@ public:
 
 private:
     QHash<QString, QHash<QString, QString>> m_entryNames; // path → language code ("" untranslated) → Name
+
+public:
+    // The installed entries by id; an id without one is not installed.
+    void setDesktopEntry(const QString &desktopId, const QString &path)
+    {
+        m_desktopEntries[desktopId] = path;
+    }
+    // Files that cannot be chosen as applications, with the reason; every other file can.
+    void setApplicationFileProblem(const QString &path, const QString &problem)
+    {
+        m_fileProblems[path] = problem;
+    }
+
+private:
+    QHash<QString, QString> m_desktopEntries;
+    QHash<QString, QString> m_fileProblems;
     QStringList m_applications;
     QStringList m_urls;
     QString m_failure;

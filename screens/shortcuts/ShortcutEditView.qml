@@ -38,11 +38,11 @@ Rectangle {
             viewModel.saveNewShortcut()
     }
 
-    // The picker file of each kind of action, made with the view model. The application and
-    // website pickers are not part of the program yet: their kinds show no picker card (the web
-    // address can still be typed in the recording card).
+    // The picker file of each kind of action, made with the view model.
     function pickerFor(kind) {
         switch (kind) {
+        case ShortcutViewModel.ActionType.application: return "../pickers/ApplicationSelector.qml"
+        case ShortcutViewModel.ActionType.website: return "../pickers/WebsiteSelector.qml"
         case ShortcutViewModel.ActionType.systemAction: return "SystemActionSelector.qml"
         default: return ""
         }

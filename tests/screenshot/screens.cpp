@@ -9,6 +9,7 @@ const std::vector<ScreenGroup> &screenGroups()
         {QStringLiteral("onboarding"), onboardingScreens()},
         {QStringLiteral("dashboard"), dashboardScreens()},
         {QStringLiteral("stats"), statsScreens()},
+        {QStringLiteral("pickers"), pickersScreens()},
     };
     return groups;
 }

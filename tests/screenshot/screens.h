@@ -32,6 +32,7 @@ struct Screen
 [[nodiscard]] std::vector<Screen> onboardingScreens();
 [[nodiscard]] std::vector<Screen> dashboardScreens();
 [[nodiscard]] std::vector<Screen> statsScreens();
+[[nodiscard]] std::vector<Screen> pickersScreens();
 
 struct ScreenGroup
 {
