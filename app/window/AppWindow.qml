@@ -13,9 +13,10 @@ Window {
     title: ""
     visible: true
     color: ThemeColors.windowBackground
-    width: 720
+    width: Math.max(720, minimumWidth)
     height: 860
-    minimumWidth: 600
+    // The main view's cards are never squeezed: the window is at least as wide as they need.
+    minimumWidth: Math.max(600, rootView.minimumWidth)
     minimumHeight: 550
 
     Shortcut {
@@ -26,6 +27,7 @@ Window {
     }
 
     RootView {
+        id: rootView
         anchors.fill: parent
         app: root.app
     }

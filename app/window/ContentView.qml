@@ -11,6 +11,10 @@ Item {
 
     implicitWidth: 600
     implicitHeight: 550
+    // The least width of the window's content: what the scrolled content needs, with the
+    // padding around it, and never below 600.
+    readonly property var shownContent: content.count > 0 ? content.itemAt(0) : null
+    readonly property real minimumWidth: Math.max(600, (shownContent ? shownContent.minimumWidth : 0) + 32)
 
     readonly property MainWindowModel model: MainWindowModel {
         objectName: "mainWindowModel"
@@ -25,6 +29,7 @@ Item {
 
     // Made anew at every flip of needsRefresh: a new one-item model each time.
     Repeater {
+        id: content
         model: [root.model.needsRefresh]
 
         MainContent {

@@ -20,6 +20,8 @@ ListView {
     // The header and the footer as made, with the card edges they report.
     readonly property var headerPart: headerItem
     readonly property var footerPart: footerItem
+    // The least width the content needs: the dashboard's cards side by side.
+    readonly property real minimumWidth: headerPart ? headerPart.minimumWidth : 0
 
     // From the window's edge to a row: the content's side padding, the card's inset, its
     // padding, the list block's padding and the rows' own.
@@ -42,6 +44,8 @@ ListView {
         id: top
         width: root.width
         spacing: 16
+        // What the dashboard's cards need across, with the paddings around them.
+        readonly property real minimumWidth: dashboard.minimumWidth + 32
         // Where the shortcut card and its list block start, in the header's coordinates.
         readonly property real cardTop: shortcutCardTop.y + 8
         readonly property real blockTop: shortcutCardTop.y + shortcutCardTop.blockTop
@@ -50,6 +54,15 @@ ListView {
             x: 16
             width: parent.width - 32
             model: root.main
+        }
+
+        DailyTipView {
+            id: dashboard
+            objectName: "dashboardCard"
+            x: 16
+            width: parent.width - 32
+            tipsViewModel: root.main.tipsViewModel
+            visibilityManager: root.main.moduleVisibilityManager
         }
 
         ShortcutCardTop {
@@ -125,6 +138,17 @@ ListView {
         Item {
             width: parent.width
             height: parent.cardBottom
+        }
+
+        // The statistics card, there only while its switch is on.
+        Repeater {
+            model: root.main.moduleVisibilityManager.showShortcutStats ? 1 : 0
+
+            ShortcutStatsView {
+                objectName: "statsCard"
+                x: 16
+                width: root.width - 32
+            }
         }
 
         Item {

@@ -11,6 +11,9 @@ Item {
     required property TarnelloApp app
 
     readonly property int screen: !app.hasSelectedLanguage ? 0 : (app.isFirstLaunch ? 1 : 2)
+    // The least width of the screen shown: the main view's, else the window's own.
+    readonly property var shownMainView: mainView.count > 0 ? mainView.itemAt(0) : null
+    readonly property real minimumWidth: shownMainView ? shownMainView.minimumWidth : 600
 
     FadingScreen {
         id: picker
@@ -52,6 +55,7 @@ Item {
         shown: root.screen === 2
 
         Repeater {
+            id: mainView
             model: main.live ? 1 : 0
 
             ContentView {

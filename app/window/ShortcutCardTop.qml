@@ -18,6 +18,8 @@ Item {
     readonly property real padding: 14
     // Where the list block starts, in this item's coordinates.
     readonly property real blockTop: column.y + cardHeader.height + column.spacing
+    // The New command's keys, as the shortcut sheet's add button shows them.
+    readonly property var newCommandKeys: ShortcutPresentation.newShortcutKeyCaps
     readonly property var purpleGradient: [SystemColors.purple, SystemColors.withOpacity(SystemColors.purple, 0.8)]
 
     implicitHeight: column.y + column.implicitHeight
@@ -98,7 +100,7 @@ Item {
                         Text {
                             id: hint
                             anchors.centerIn: parent
-                            text: ShortcutPresentation.newShortcutKeyCaps.join("+")
+                            text: root.newCommandKeys.join("+")
                             textFormat: Text.PlainText
                             font.family: TextStyles.family
                             font.pixelSize: 9

@@ -233,6 +233,8 @@ QString GioWorkspace::desktopEntryName(const QString &path, const QString &langu
     g_autofree char *name = g_key_file_get_locale_string(keys, G_KEY_FILE_DESKTOP_GROUP,
         G_KEY_FILE_DESKTOP_KEY_NAME, locale.isEmpty() ? nullptr : locale.constData(), nullptr);
     return name ? QString::fromUtf8(name).trimmed() : QString();
+}
+
 QString GioWorkspace::desktopEntryPath(const QString &desktopId) const
 {
     // First match wins, hidden or not: a user's hidden entry takes the system's one away.
