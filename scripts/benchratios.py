@@ -27,6 +27,8 @@ GOALS = [
      "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
     ("settings sheet from request to first frame vs the same sheet with one label",
      "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
+    ("shortcut list sheet from request to first frame with 1,000 stored shortcuts vs with 10",
+     "BM_ShortcutListSheet1000/iterations:20/manual_time", "BM_ShortcutListSheet10/iterations:20/manual_time", 1.2),
 ]
 
 
