@@ -114,6 +114,7 @@ private slots:
     void emptyStateRunsItsHostsAction_data();
     void emptyStateRunsItsHostsAction();
     void addButtonOpensTheAddForm();
+    void textsFollowALanguageChangeInPlace();
     void newShortcutRequest_data();
     void newShortcutRequest();
     void noRequestIsAnsweredOnceTheSheetIsClosed();
@@ -295,6 +296,20 @@ void ShortcutListTest::addButtonOpensTheAddForm()
     QVERIFY(m_scene->click(first(m_scene->root(), QStringLiteral("addButton"))));
     QVERIFY(m_viewModel->isAddingShortcut());
     QVERIFY(!m_viewModel->isEditingShortcut());
+}
+
+void ShortcutListTest::textsFollowALanguageChangeInPlace()
+{
+    store({sleepShortcut(QStringLiteral("A"), {QStringLiteral("Command"), QStringLiteral("1")})});
+    QVERIFY(show(kRowsScene));
+    QQuickItem *sentence = first(m_scene->root(), QStringLiteral("actionSentence"));
+    QCOMPARE(sentence->property("text").toString(), QStringLiteral("System: Sleep"));
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("ja"));
+    LanguageManager::shared().applyLanguage();
+    m_scene->settle(50);
+    // The same row, not a new one, now in Japanese.
+    QCOMPARE(first(m_scene->root(), QStringLiteral("actionSentence")), sentence);
+    QCOMPARE(sentence->property("text").toString(), QStringLiteral("システム操作：スリープ"));
 }
 
 void ShortcutListTest::newShortcutRequest_data()
