@@ -19,4 +19,11 @@ public:
     virtual void openUrl(const QString &url, Completion completion) = 0;
     // Opens the help page that explains how to grant the input permission.
     virtual void openPermissionSettings() = 0;
+
+    // Names of applications, for the texts that tell what a shortcut opens.
+    // The Name of the desktop entry at `path` in the interface language `languageCode` ("en",
+    // "zh-Hans", "ja") when the entry has one, else its untranslated Name; empty when `path` is
+    // no readable desktop entry or the entry has no Name. Reads the file at each call.
+    [[nodiscard]] virtual QString desktopEntryName(
+        const QString &path, const QString &languageCode) const = 0;
 };

@@ -225,6 +225,33 @@ void GioWorkspace::openPermissionSettings()
     });
 }
 
+// The locale of a desktop entry's Name[...] keys for an interface language. GLib falls back by
+// itself from "zh_CN" to "zh" and then to the untranslated Name.
+namespace {
+QByteArray entryLocale(const QString &languageCode)
+{
+    if (languageCode == u"zh-Hans")
+        return QByteArrayLiteral("zh_CN");
+    return languageCode.toUtf8();
+}
+} // namespace
+
+QString GioWorkspace::desktopEntryName(const QString &path, const QString &languageCode) const
+{
+    if (!path.endsWith(QLatin1String(".desktop")) || path.contains(QChar(u'\0')))
+        return {};
+    g_autoptr(GKeyFile) keys = g_key_file_new();
+    if (!g_key_file_load_from_file(
+            keys, QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+        return {};
+    // Read through the key file rather than GDesktopAppInfo: that one answers in the process's
+    // locale, and the interface language may be another.
+    const QByteArray locale = entryLocale(languageCode);
+    g_autofree char *name = g_key_file_get_locale_string(keys, G_KEY_FILE_DESKTOP_GROUP,
+        G_KEY_FILE_DESKTOP_KEY_NAME, locale.isEmpty() ? nullptr : locale.constData(), nullptr);
+    return name ? QString::fromUtf8(name).trimmed() : QString();
+}
+
 QString GioWorkspace::helpPagePath() const
 {
     for (const QString &candidate : {m_resources.filePath(kHelpPage), m_fallbackHelpPage}) {

@@ -25,6 +25,9 @@ public:
     void openUrl(const QString &url, Completion completion) override;
     void openPermissionSettings() override;
 
+    // Desktop entry names.
+    [[nodiscard]] QString desktopEntryName(const QString &path, const QString &languageCode) const override;
+
     // The page in the source tree's packaging folder, for runs from a build directory.
     [[nodiscard]] static QString sourceTreeHelpPage();
 

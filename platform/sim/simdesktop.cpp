@@ -105,6 +105,19 @@ void SimWorkspace::openUrl(const QString &url, Completion completion)
         completion(m_failure.isEmpty(), m_failure);
 }
 
+QString SimWorkspace::desktopEntryName(const QString &path, const QString &languageCode) const
+{
+    const auto entry = m_entryNames.constFind(path);
+    if (entry == m_entryNames.cend())
+        return {};
+    return entry->value(languageCode, entry->value(QString()));
+}
+
+void SimWorkspace::setDesktopEntryName(const QString &path, const QString &name, const QString &languageCode)
+{
+    m_entryNames[path].insert(languageCode, name);
+}
+
 void SimPower::sleep(Completion completion)
 {
     m_requests.append(QStringLiteral("sleep"));

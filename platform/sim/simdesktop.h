@@ -98,13 +98,18 @@ public:
     void openApplication(const QString &path, Completion completion) override;
     void openUrl(const QString &url, Completion completion) override;
     void openPermissionSettings() override { ++m_permissionSettingsOpened; }
+    [[nodiscard]] QString desktopEntryName(const QString &path, const QString &languageCode) const override;
 
     void setFailure(const QString &error) { m_failure = error; }
     [[nodiscard]] const QStringList &openedApplications() const { return m_applications; }
     [[nodiscard]] const QStringList &openedUrls() const { return m_urls; }
     [[nodiscard]] int permissionSettingsOpened() const { return m_permissionSettingsOpened; }
+    // A desktop entry at `path` whose Name is `name`; with a language code, its Name in that
+    // language.
+    void setDesktopEntryName(const QString &path, const QString &name, const QString &languageCode = {});
 
 private:
+    QHash<QString, QHash<QString, QString>> m_entryNames; // path → language code ("" untranslated) → Name
     QStringList m_applications;
     QStringList m_urls;
     QString m_failure;

@@ -108,6 +108,9 @@ private slots:
     void opensHelpPage_data();
     void opensHelpPage();
 
+    void namesDesktopEntriesInTheInterfaceLanguage_data();
+    void namesDesktopEntriesInTheInterfaceLanguage();
+
 private:
     [[nodiscard]] QString dir() const { return m_root + QStringLiteral("/run"); }
     [[nodiscard]] QString inDir(const QString &name) const { return dir() + u'/' + name; }
@@ -451,6 +454,40 @@ void GioWorkspaceTest::opensHelpPage()
 }
 
 // GLib reads the XDG folders once, at first use, so they are set before anything starts.
+void GioWorkspaceTest::namesDesktopEntriesInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    const QString entries
+        = qEnvironmentVariable("TARNELLO_TEST_DATA", QStringLiteral(TARNELLO_SOURCE_DIR "/tests/data"))
+        + QStringLiteral("/shortcuts/entries/");
+    const QString editor = entries + QStringLiteral("org.example.Editor.desktop");
+    QTest::newRow("english") << editor << "en"
+                             << "Text Editor";
+    QTest::newRow("japanese") << editor << "ja"
+                              << "テキストエディター";
+    QTest::newRow("simplified chinese") << editor << "zh-Hans"
+                                        << "文本编辑器";
+    QTest::newRow("a language the entry lacks") << editor << "fr"
+                                                << "Text Editor";
+    QTest::newRow("no Name") << entries + QStringLiteral("no-name.desktop") << "en"
+                             << "";
+    QTest::newRow("missing entry") << entries + QStringLiteral("missing.desktop") << "en"
+                                   << "";
+    QTest::newRow("not a desktop entry") << QStringLiteral("/bin/sh") << "en"
+                                         << "";
+}
+
+void GioWorkspaceTest::namesDesktopEntriesInTheInterfaceLanguage()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    const GioWorkspace workspace(m_console, m_resources);
+    QCOMPARE(workspace.desktopEntryName(entry, language), name);
+}
+
 int main(int argc, char **argv)
 {
     QTemporaryDir root;

@@ -1,0 +1,59 @@
+#include "shortcutpresentation.h"
+
+#include "actionsentence.h"
+#include "engine/shortcutservice.h"
+#include "keychipcolors.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<ShortcutAction> actionOf(
+    const QString &actionType, const QString &path, const QString &url, const QString &systemActionType)
+{
+    const std::optional<ShortcutAction::ActionType> type = ShortcutAction::actionTypeFromRawValue(actionType);
+    if (!type)
+        return std::nullopt;
+    switch (*type) {
+    case ShortcutAction::ActionType::openApplication: return ShortcutAction::openApplication(path);
+    case ShortcutAction::ActionType::openWebsite: return ShortcutAction::openWebsite(url);
+    case ShortcutAction::ActionType::systemAction:
+        if (const auto system = ShortcutAction::systemActionTypeFromRawValue(systemActionType))
+            return ShortcutAction::systemAction(*system);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString ShortcutPresentation::actionDescription(const QVariantMap &shortcut, int) const
+{
+    return actionDescriptionOf(shortcut.value(QStringLiteral("actionType")).toString(),
+        shortcut.value(QStringLiteral("path")).toString(), shortcut.value(QStringLiteral("url")).toString(),
+        shortcut.value(QStringLiteral("systemActionType")).toString());
+}
+
+QString ShortcutPresentation::actionDescriptionOf(const QString &actionType, const QString &path,
+    const QString &url, const QString &systemActionType, int) const
+{
+    const std::optional<ShortcutAction> action = actionOf(actionType, path, url, systemActionType);
+    return action ? ActionSentence::actionDescription(*action) : QString();
+}
+
+QString ShortcutPresentation::actionDescriptionOfShortcut(const QString &shortcutId, int) const
+{
+    const ShortcutService &service = ShortcutService::shared();
+    const std::optional<qsizetype> index = service.indexOfShortcut(shortcutId);
+    return index ? ActionSentence::actionDescription(service.shortcuts().at(*index).action) : QString();
+}
+
+QColor ShortcutPresentation::keyColor(const QString &keyName, int) const
+{
+    return KeyChipColors::keyColor(keyName);
+}
+
+QColor ShortcutPresentation::keyBackgroundColor(const QString &keyName, int) const
+{
+    return KeyChipColors::keyBackgroundColor(keyName);
+}
