@@ -27,6 +27,8 @@ GOALS = [
      "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
     ("settings sheet from request to first frame vs the same sheet with one label",
      "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
+    ("main thread for one key event to its frame in the add sheet while recording vs typed into its address field",
+     "BM_KeyEventWhileRecording/iterations:100/manual_time", "BM_KeyEventWithoutRecording/iterations:100/manual_time", 1.5),
 ]
 
 

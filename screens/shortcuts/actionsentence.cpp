@@ -50,8 +50,8 @@ QString applicationName(const QString &path)
     const QString key = applicationNameKey(path);
     if (QString text = LanguageManager::localizedString(key); text != key)
         return text;
-    const QString entryName = Platform::current().workspace().desktopEntryName(
-        path, LanguageManager::resolvedLanguageCode());
+    const QString entryName
+        = Platform::current().workspace().desktopEntryName(path, LanguageManager::resolvedLanguageCode());
     if (!entryName.isEmpty())
         return entryName;
     return withoutExtension(lastComponent(path));
@@ -71,8 +71,8 @@ QString actionDescription(const ShortcutAction &action)
     case ShortcutAction::ActionType::systemAction: {
         const QString name = LanguageManager::localizedString(
             QStringLiteral("system.action.") % ShortcutAction::rawValue(action.systemActionType()));
-        return filled(
-            LanguageManager::localizedString(QStringLiteral("shortcut.list.action.system")), u"{action}", name);
+        return filled(LanguageManager::localizedString(QStringLiteral("shortcut.list.action.system")),
+            u"{action}", name);
     }
     }
     return {};

@@ -39,3 +39,4 @@ struct ScreenGroup
 };
 
 [[nodiscard]] const std::vector<ScreenGroup> &screenGroups();
+[[nodiscard]] std::vector<Screen> shortcutEditorScreens();

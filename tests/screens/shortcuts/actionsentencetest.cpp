@@ -73,59 +73,83 @@ void ActionSentenceTest::sentence_data()
     const QString editor = QStringLiteral("/usr/share/applications/org.example.Editor.desktop");
     const EntryNames editorNames{{editor, QStringLiteral("Text Editor"), {}},
         {editor, QStringLiteral("テキストエディター"), QStringLiteral("ja")}};
-    const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name) << QStringLiteral("sentences"); };
+    const auto row
+        = [](const char *name) -> QTestData & { return QTest::newRow(name) << QStringLiteral("sentences"); };
 
     // Applications: the table's name first, never its raw key.
-    row("no entry anywhere: the file name without its extension")
-        << "en" << EntryNames{} << "app" << "/Applications/Text Edit Pro.app"
-        << "Open Text Edit Pro (Text Edit Pro)";
-    row("every .app removed for the key") << "en" << EntryNames{} << "app" << "/Applications/Foo.apple.app"
+    row("no entry anywhere: the file name without its extension") << "en" << EntryNames{} << "app"
+                                                                  << "/Applications/Text Edit Pro.app"
+                                                                  << "Open Text Edit Pro (Text Edit Pro)";
+    row("every .app removed for the key") << "en" << EntryNames{} << "app"
+                                          << "/Applications/Foo.apple.app"
                                           << "Open Foole Suite (Foole Suite)";
-    row("a trailing slash is ignored") << "en" << EntryNames{} << "app" << "/Applications/Notes.app/"
+    row("a trailing slash is ignored") << "en" << EntryNames{} << "app"
+                                       << "/Applications/Notes.app/"
                                        << "Open Notes (Notes)";
     row("a desktop entry's key is lower-cased; the table wins over the entry")
         << "en"
         << EntryNames{{QStringLiteral("/usr/share/applications/org.example.Viewer.desktop"),
                QStringLiteral("Viewer From The Entry"), {}}}
-        << "app" << "/usr/share/applications/org.example.Viewer.desktop"
+        << "app"
+        << "/usr/share/applications/org.example.Viewer.desktop"
         << "Open Viewer From The Table (Viewer From The Table)";
     row("no table entry: the desktop entry's Name")
         << "en" << editorNames << "app" << editor << "Open Text Editor (Text Editor)";
     row("the entry's Name in the interface language")
         << "ja" << editorNames << "app" << editor << "テキストエディター を開く";
     row("a desktop entry without a Name: the file name")
-        << "en" << EntryNames{} << "app" << "/usr/share/applications/org.example.NoName.desktop"
+        << "en" << EntryNames{} << "app"
+        << "/usr/share/applications/org.example.NoName.desktop"
         << "Open org.example.NoName (org.example.NoName)";
-    row("an executable file") << "en" << EntryNames{} << "app" << "/usr/bin/firefox-esr"
+    row("an executable file") << "en" << EntryNames{} << "app"
+                              << "/usr/bin/firefox-esr"
                               << "Open firefox-esr (firefox-esr)";
-    row("a path without a slash is taken whole")
-        << "en" << EntryNames{} << "app" << "Calculator" << "Open Calculator (Calculator)";
-    row("a name holding the placeholder is not filled again")
-        << "en" << EntryNames{} << "app" << "/opt/{app}.desktop" << "Open {app} ({app})";
+    row("a path without a slash is taken whole") << "en" << EntryNames{} << "app"
+                                                 << "Calculator"
+                                                 << "Open Calculator (Calculator)";
+    row("a name holding the placeholder is not filled again") << "en" << EntryNames{} << "app"
+                                                              << "/opt/{app}.desktop"
+                                                              << "Open {app} ({app})";
 
     // Web addresses exactly as stored, markup included.
     row("an address with scheme, path and query")
-        << "en" << EntryNames{} << "web" << "https://example.com/a b?q=%41&x=<b>x</b>"
+        << "en" << EntryNames{} << "web"
+        << "https://example.com/a b?q=%41&x=<b>x</b>"
         << "Visit https://example.com/a b?q=%41&x=<b>x</b> / https://example.com/a b?q=%41&x=<b>x</b>";
-    row("an empty address") << "en" << EntryNames{} << "web" << "" << "Visit  / ";
+    row("an empty address") << "en" << EntryNames{} << "web"
+                            << ""
+                            << "Visit  / ";
 
     // System actions.
-    row("sleep") << "en" << EntryNames{} << "system" << "sleep" << "Do Sleep";
-    row("an action the table lacks shows its key") << "en" << EntryNames{} << "system" << "screenshot"
+    row("sleep") << "en" << EntryNames{} << "system"
+                 << "sleep"
+                 << "Do Sleep";
+    row("an action the table lacks shows its key") << "en" << EntryNames{} << "system"
+                                                   << "screenshot"
                                                    << "Do system.action.screenshot";
-    row("japanese") << "ja" << EntryNames{} << "system" << "sleep" << "スリープ を実行";
-    row("japanese without a web template shows the key")
-        << "ja" << EntryNames{} << "web" << "https://example.com" << "shortcut.list.action.open_website";
+    row("japanese") << "ja" << EntryNames{} << "system"
+                    << "sleep"
+                    << "スリープ を実行";
+    row("japanese without a web template shows the key") << "ja" << EntryNames{} << "web"
+                                                         << "https://example.com"
+                                                         << "shortcut.list.action.open_website";
 
     // Templates without their placeholder are shown unchanged.
     QTest::newRow("application template without {app}")
-        << "no-placeholders" << "en" << editorNames << "app" << editor << "Open the application";
-    QTest::newRow("web template without {url}")
-        << "no-placeholders" << "en" << EntryNames{} << "web" << "https://example.com" << "Open the address";
-    QTest::newRow("system template without {action}")
-        << "no-placeholders" << "en" << EntryNames{} << "system" << "sleep" << "Run the action";
-    QTest::newRow("no template entry: the key itself")
-        << "no-templates" << "en" << EntryNames{} << "app" << "/usr/bin/true" << "shortcut.list.action.open_app";
+        << "no-placeholders"
+        << "en" << editorNames << "app" << editor << "Open the application";
+    QTest::newRow("web template without {url}") << "no-placeholders"
+                                                << "en" << EntryNames{} << "web"
+                                                << "https://example.com"
+                                                << "Open the address";
+    QTest::newRow("system template without {action}") << "no-placeholders"
+                                                      << "en" << EntryNames{} << "system"
+                                                      << "sleep"
+                                                      << "Run the action";
+    QTest::newRow("no template entry: the key itself") << "no-templates"
+                                                       << "en" << EntryNames{} << "app"
+                                                       << "/usr/bin/true"
+                                                       << "shortcut.list.action.open_app";
 }
 
 void ActionSentenceTest::sentence()
@@ -149,13 +173,17 @@ void ActionSentenceTest::lookupOrder_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("keys");
     QTest::newRow("application: name, then template")
-        << "app" << "/Applications/Notes.app"
+        << "app"
+        << "/Applications/Notes.app"
         << QStringList{QStringLiteral("app.name.notes"), QStringLiteral("shortcut.list.action.open_app")};
     QTest::newRow("system action: action name, then template")
-        << "system" << "lockScreen"
-        << QStringList{QStringLiteral("system.action.lockScreen"), QStringLiteral("shortcut.list.action.system")};
+        << "system"
+        << "lockScreen"
+        << QStringList{
+               QStringLiteral("system.action.lockScreen"), QStringLiteral("shortcut.list.action.system")};
     QTest::newRow("web address: the template only")
-        << "web" << "https://example.com" << QStringList{QStringLiteral("shortcut.list.action.open_website")};
+        << "web"
+        << "https://example.com" << QStringList{QStringLiteral("shortcut.list.action.open_website")};
 }
 
 void ActionSentenceTest::lookupOrder()
@@ -202,7 +230,8 @@ void ActionSentenceTest::chipColours_data()
     };
     for (const auto &r : rows) {
         for (const bool dark : {false, true})
-            QTest::addRow("%s (%s)", r[0], dark ? "dark" : "light") << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]);
+            QTest::addRow("%s (%s)", r[0], dark ? "dark" : "light")
+                << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]);
     }
 }
 
