@@ -90,7 +90,8 @@ struct Stage
     {
         bool swapped = false;
         const QMetaObject::Connection connection = QObject::connect(
-            sheet.get(), &QQuickWindow::frameSwapped, sheet.get(), [&] { swapped = true; }, Qt::QueuedConnection);
+            sheet.get(), &QQuickWindow::frameSwapped, sheet.get(), [&] { swapped = true; },
+            Qt::QueuedConnection);
         QElapsedTimer timer;
         timer.start();
         while (!swapped && timer.elapsed() < 5000) {
@@ -146,8 +147,10 @@ void BM_KeyEventWhileRecording(benchmark::State &state)
     // Command with A, then with S, and so on: every key is a new combination.
     keyToFrame(state, s, [&](int index) {
         const quint16 code = index % 2 ? 1 : 0;
-        s.sim->simKeyMonitors().injectLocal({KeyMonitors::Event::Type::keyDown, code, KeyEvent::kFlagCommand, false});
-        s.sim->simKeyMonitors().injectLocal({KeyMonitors::Event::Type::keyUp, code, KeyEvent::kFlagCommand, false});
+        s.sim->simKeyMonitors().injectLocal(
+            {KeyMonitors::Event::Type::keyDown, code, KeyEvent::kFlagCommand, false});
+        s.sim->simKeyMonitors().injectLocal(
+            {KeyMonitors::Event::Type::keyUp, code, KeyEvent::kFlagCommand, false});
     });
     s.viewModel->stopRecording();
     s.waitForFrame();

@@ -81,8 +81,8 @@ std::vector<Screen> shortcutEditorScreens()
                 form.setNewShortcutUrl(u"https://example.com/<i>docs</i>"_s);
                 form.saveNewShortcut();
             }),
-        editor(u"shortcut-editor-edit-website"_s,
-            [](ShortcutViewModel &form) { form.startEditing(u"web"_s); }),
+        editor(
+            u"shortcut-editor-edit-website"_s, [](ShortcutViewModel &form) { form.startEditing(u"web"_s); }),
         editor(u"system-action-grid-narrow"_s,
             [](ShortcutViewModel &form) { form.setSelectedSystemAction(SystemActionType::sleep); },
             u"SystemActionSelectorScene.qml"_s, {274, 400}),
