@@ -157,10 +157,13 @@ void ShortcutEditorTest::addsARecordedSystemShortcutEndToEnd()
     QVERIFY(show());
     openAddSheet();
     const QString add = u"addSheet"_s;
+    m_sim->simConsole().takeLines();
     QVERIFY(UiTest::Scene::click(inSheet(add, u"startRecordingButton"_s)));
     m_scene->settle(50);
     QVERIFY(m_viewModel->isRecordingKeys());
     QVERIFY(shows(inSheet(add, u"recordingPlaceholder"_s)));
+    // The prompt's three lines, once for its one coming into view.
+    QCOMPARE(m_sim->simConsole().lines().filter(u"调试本地化 - "_s).size(), 3);
     QVERIFY(shows(inSheet(add, u"stopRecordingButton"_s)));
 
     press(kCodeK, KeyEvent::kFlagCommand | KeyEvent::kFlagShift);
