@@ -4,6 +4,8 @@
 #include "engine/shortcutservice.h"
 #include "keychipcolors.h"
 
+#include <QKeySequence>
+
 #include <optional>
 
 namespace {
@@ -56,4 +58,10 @@ QColor ShortcutPresentation::keyColor(const QString &keyName, int) const
 QColor ShortcutPresentation::keyBackgroundColor(const QString &keyName, int) const
 {
     return KeyChipColors::keyBackgroundColor(keyName);
+}
+
+QStringList ShortcutPresentation::newShortcutKeyCaps()
+{
+    const QString text = QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText);
+    return text.isEmpty() ? QStringList{QStringLiteral("Ctrl"), QStringLiteral("N")} : text.split(u'+');
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -14,6 +15,8 @@ class ShortcutPresentation : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The key caps of the window's New command as the desktop writes it ("Ctrl", "N").
+    Q_PROPERTY(QStringList newShortcutKeyCaps READ newShortcutKeyCaps CONSTANT)
 public:
     using QObject::QObject;
 
@@ -28,4 +31,6 @@ public:
 
     Q_INVOKABLE QColor keyColor(const QString &keyName, int revision = 0) const;
     Q_INVOKABLE QColor keyBackgroundColor(const QString &keyName, int revision = 0) const;
+
+    [[nodiscard]] static QStringList newShortcutKeyCaps();
 };

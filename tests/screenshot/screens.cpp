@@ -8,7 +8,7 @@ const std::vector<ScreenGroup> &screenGroups()
         {QStringLiteral("languagepicker"), languagePickerScreens()},
         {QStringLiteral("onboarding"), onboardingScreens()},
         {QStringLiteral("dashboard"), dashboardScreens()},
-        {QStringLiteral("shortcuteditor"), shortcutEditorScreens()},
+        {QStringLiteral("shortcuts"), shortcutListScreens()},
     };
     return groups;
 }

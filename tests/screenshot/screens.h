@@ -31,6 +31,7 @@ struct Screen
 [[nodiscard]] std::vector<Screen> languagePickerScreens();
 [[nodiscard]] std::vector<Screen> onboardingScreens();
 [[nodiscard]] std::vector<Screen> dashboardScreens();
+[[nodiscard]] std::vector<Screen> shortcutListScreens();
 
 struct ScreenGroup
 {

@@ -1,0 +1,168 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Tarnello
+
+// One shortcut of the main window's list: its keys as chips joined by "+", an arrow, the action
+// sentence and the edit and delete buttons, which come forward while the pointer is over the
+// row. The host frames the row (insets, background, transitions) and makes one per list row:
+//     delegate: ShortcutRow { viewModel: root.viewModel }
+// Edit loads the shortcut into the view model's form (its editor belongs to the list sheet);
+// delete removes it at once, without confirmation.
+Item {
+    id: root
+
+    // The row's shortcut, by the list model's roles.
+    required property string shortcutId
+    required property var keys
+    required property string actionType
+    required property string path
+    required property string url
+    required property string systemActionType
+    required property ShortcutViewModel viewModel
+
+    property bool isHovering: false
+
+    implicitWidth: layout.implicitWidth + 24
+    implicitHeight: layout.implicitHeight + 16
+
+    HoverHandler {
+        onHoveredChanged: root.isHovering = hovered
+    }
+
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 16
+
+        Item {
+            id: keyGroup
+            objectName: "keyGroup"
+            implicitWidth: keyRow.implicitWidth + 20
+            implicitHeight: Math.max(keyRow.implicitHeight, 0) + 12
+            // Narrower than its keys only when they leave the sentence too little room.
+            Layout.fillWidth: true
+            Layout.minimumWidth: Math.min(implicitWidth, 60)
+            Layout.maximumWidth: implicitWidth
+            Layout.alignment: Qt.AlignVCenter
+
+            Shadow {
+                anchors.fill: keyGroupBackground
+                target: keyGroupBackground
+                blur: 2
+                verticalOffset: 1
+                color: Qt.rgba(0, 0, 0, 0.05)
+            }
+            Rectangle {
+                id: keyGroupBackground
+                anchors.fill: parent
+                radius: 8
+                color: SystemColors.withOpacity(SystemColors.secondaryLabel, 0.05)
+            }
+
+            Row {
+                id: keyRow
+                x: 10
+                width: Math.min(implicitWidth, parent.width - 20)
+                // Only when many keys leave the sentence too little room.
+                clip: implicitWidth > width
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                Repeater {
+                    model: root.keys
+                    delegate: Row {
+                        id: keyItem
+                        required property int index
+                        required property string modelData
+                        spacing: 4
+
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: keyItem.index > 0
+                            text: "+"
+                            font.family: TextStyles.family
+                            font.pixelSize: TextStyles.caption
+                            color: SystemColors.secondaryLabel
+                        }
+                        Item {
+                            implicitWidth: chip.implicitWidth
+                            implicitHeight: chip.implicitHeight
+                            Shadow {
+                                anchors.fill: chip
+                                target: chip
+                                blur: 1
+                                verticalOffset: 1
+                                color: Qt.rgba(0, 0, 0, 0.1)
+                            }
+                            KeyChip {
+                                id: chip
+                                objectName: "keyChip"
+                                keyName: keyItem.modelData
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        SymbolIcon {
+            objectName: "arrow"
+            name: "arrow.right"
+            size: TextStyles.caption + 2
+            color: SystemColors.purple
+            opacity: root.isHovering ? 1.0 : 0.7
+            scale: root.isHovering ? 1.2 : 1.0
+            Layout.alignment: Qt.AlignVCenter
+            Behavior on opacity { Spring { damping: 0.825 } }
+            Behavior on scale { Spring { damping: 0.825 } }
+        }
+
+        Text {
+            objectName: "actionSentence"
+            text: ShortcutPresentation.actionDescriptionOf(root.actionType, root.path, root.url,
+                                                          root.systemActionType, LanguageManager.revision)
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            wrapMode: Text.NoWrap
+            font.family: TextStyles.roundedFamily
+            font.pixelSize: TextStyles.body
+            color: SystemColors.label
+            Layout.fillWidth: true
+            // The keys are shown whole first; many keys give way before the sentence does.
+            Layout.preferredWidth: Math.min(implicitWidth, 100)
+            Layout.minimumWidth: Math.min(implicitWidth, 100)
+            Layout.alignment: Qt.AlignVCenter
+        }
+
+        Row {
+            objectName: "buttons"
+            spacing: 12
+            opacity: root.isHovering ? 1.0 : 0.7
+            Layout.minimumWidth: implicitWidth
+            Layout.alignment: Qt.AlignVCenter
+            Behavior on opacity { EaseInOut {} }
+
+            CircleSymbolButton {
+                objectName: "editButton"
+                symbol: "pencil.circle.fill"
+                color: SystemColors.purple
+                size: 20
+                toolTip: LanguageManager.text("shortcut.edit.tip", LanguageManager.revision)
+                onClicked: root.viewModel.startEditing(root.shortcutId)
+            }
+            CircleSymbolButton {
+                objectName: "deleteButton"
+                color: SystemColors.red
+                size: 20
+                toolTip: LanguageManager.text("shortcut.delete.tip", LanguageManager.revision)
+                onClicked: ShortcutDeletion.deleteShortcut(root.viewModel, root.shortcutId)
+            }
+        }
+    }
+}
