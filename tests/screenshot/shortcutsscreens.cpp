@@ -24,13 +24,16 @@ const QString kEditor = QStringLiteral("/usr/share/applications/org.gnome.TextEd
 QList<Shortcut> everyday()
 {
     return {
-        shortcut(QStringLiteral("1"), {QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")},
+        shortcut(QStringLiteral("1"),
+            {QStringLiteral("Shift"), QStringLiteral("Command"), QStringLiteral("K")},
             ShortcutAction::openApplication(kEditor)),
-        shortcut(QStringLiteral("2"), {QStringLiteral("Command"), QStringLiteral("Option"), QStringLiteral("W")},
+        shortcut(QStringLiteral("2"),
+            {QStringLiteral("Command"), QStringLiteral("Option"), QStringLiteral("W")},
             ShortcutAction::openWebsite(QStringLiteral("https://example.com/news"))),
         shortcut(QStringLiteral("3"), {QStringLiteral("Control"), QStringLiteral("L")},
             ShortcutAction::systemAction(SystemActionType::lockScreen)),
-        shortcut(QStringLiteral("4"), {QStringLiteral("F5")}, ShortcutAction::systemAction(SystemActionType::mute)),
+        shortcut(QStringLiteral("4"), {QStringLiteral("F5")},
+            ShortcutAction::systemAction(SystemActionType::mute)),
         shortcut(QStringLiteral("5"), {QStringLiteral("RightCommand"), QStringLiteral("Space")},
             ShortcutAction::openApplication(QStringLiteral("/usr/bin/firefox-esr"))),
     };
@@ -45,8 +48,8 @@ QList<Shortcut> longTexts()
         shortcut(QStringLiteral("2"), {QStringLiteral("<b>x</b>"), QStringLiteral("Option")},
             ShortcutAction::openWebsite(QStringLiteral("<img src=\"https://example.com/x.png\"><b>x</b>"))),
         shortcut(QStringLiteral("3"),
-            {QStringLiteral("Shift"), QStringLiteral("Control"), QStringLiteral("Option"), QStringLiteral("Command"),
-                QStringLiteral("F12")},
+            {QStringLiteral("Shift"), QStringLiteral("Control"), QStringLiteral("Option"),
+                QStringLiteral("Command"), QStringLiteral("F12")},
             ShortcutAction::openApplication(QStringLiteral(
                 "/opt/A Very Long Application Name That Goes On And On Beyond Any Row.desktop"))),
     };
@@ -57,8 +60,10 @@ std::function<void(SimPlatform &, const QVariantMap &)> stored(const QList<Short
     return [shortcuts](SimPlatform &sim, const QVariantMap &) {
         sim.simDefaults().setData(kShortcutsDefaultsKey, ShortcutJson::encode(shortcuts));
         sim.simWorkspace().setDesktopEntryName(kEditor, QStringLiteral("Text Editor"));
-        sim.simWorkspace().setDesktopEntryName(kEditor, QStringLiteral("文本编辑器"), QStringLiteral("zh-Hans"));
-        sim.simWorkspace().setDesktopEntryName(kEditor, QStringLiteral("テキストエディター"), QStringLiteral("ja"));
+        sim.simWorkspace().setDesktopEntryName(
+            kEditor, QStringLiteral("文本编辑器"), QStringLiteral("zh-Hans"));
+        sim.simWorkspace().setDesktopEntryName(
+            kEditor, QStringLiteral("テキストエディター"), QStringLiteral("ja"));
     };
 }
 

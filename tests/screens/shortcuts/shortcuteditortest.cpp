@@ -407,6 +407,18 @@ void ShortcutEditorTest::conflictNamesShowAsWrittenOnOneLine()
         // The line stays inside the card, cut short when it is too long.
         QVERIFY(detail->mapToItem(section, QPointF(detail->width(), 0)).x() <= section->width());
     }
+
+    // The form's own address, as long and as marked up, stays on its line inside the card.
+    m_viewModel->setActionType(ActionType::website);
+    m_viewModel->setNewShortcutUrl(longAddress + markup);
+    m_scene->settle(50);
+    QQuickItem *card = inSheet(add, u"keyRecordingView"_s);
+    QQuickItem *field = inSheet(add, u"websiteUrlField"_s);
+    QQuickItem *clear = inSheet(add, u"websiteUrlClear"_s);
+    QCOMPARE(field->property("text").toString(), longAddress + markup);
+    QVERIFY(shows(clear));
+    QVERIFY(clear->mapToItem(card, QPointF(clear->width(), 0)).x() <= card->width());
+    QCOMPARE(card->width(), 580.0 - 2 * 16 - 2 * 20); // the sheet less its padding and the card's
 }
 
 void ShortcutEditorTest::editSheetShowsAndSavesTheStoredShortcut()
