@@ -43,8 +43,13 @@ QList<Shortcut> shortcuts(int count)
         s.id = QString::number(i);
         s.keys = {QStringLiteral("Command"), QStringLiteral("Shift"), QString::number(i % 10)};
         switch (i % 3) {
-        case 0: s.action = ShortcutAction::openApplication(QStringLiteral("/usr/bin/app") + QString::number(i)); break;
-        case 1: s.action = ShortcutAction::openWebsite(QStringLiteral("https://example.com/") + QString::number(i)); break;
+        case 0:
+            s.action = ShortcutAction::openApplication(QStringLiteral("/usr/bin/app") + QString::number(i));
+            break;
+        case 1:
+            s.action
+                = ShortcutAction::openWebsite(QStringLiteral("https://example.com/") + QString::number(i));
+            break;
         default: s.action = ShortcutAction::systemAction(SystemActionType::mute); break;
         }
         list.append(s);
@@ -119,7 +124,8 @@ void showList(benchmark::State &state, int count)
         auto *sheet = qobject_cast<QQuickWindow *>(object);
         if (sheet)
             sheet->setTransientParent(s.main.get());
-        component.setInitialProperties(object, {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
+        component.setInitialProperties(
+            object, {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
         component.completeCreate();
         std::unique_ptr<QQuickWindow> shown(sheet);
         const bool drawn = sheet && waitForFrame(sheet);

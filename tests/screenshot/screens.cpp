@@ -1,5 +1,18 @@
 #include "screens.h"
 
+namespace {
+
+// The lists' screens, then the editor's.
+std::vector<Screen> shortcutScreens()
+{
+    std::vector<Screen> screens = shortcutListScreens();
+    std::vector<Screen> editor = shortcutEditorScreens();
+    screens.insert(screens.end(), editor.begin(), editor.end());
+    return screens;
+}
+
+} // namespace
+
 const std::vector<ScreenGroup> &screenGroups()
 {
     static const std::vector<ScreenGroup> groups{
@@ -8,7 +21,7 @@ const std::vector<ScreenGroup> &screenGroups()
         {QStringLiteral("languagepicker"), languagePickerScreens()},
         {QStringLiteral("onboarding"), onboardingScreens()},
         {QStringLiteral("dashboard"), dashboardScreens()},
-        {QStringLiteral("shortcuts"), shortcutListScreens()},
+        {QStringLiteral("shortcuts"), shortcutScreens()},
     };
     return groups;
 }

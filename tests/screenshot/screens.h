@@ -40,3 +40,4 @@ struct ScreenGroup
 };
 
 [[nodiscard]] const std::vector<ScreenGroup> &screenGroups();
+[[nodiscard]] std::vector<Screen> shortcutEditorScreens();
