@@ -109,6 +109,8 @@ private slots:
     void listRowsShowChipsSideBySide();
     void mainRowsJoinChipsWithPlus_data();
     void mainRowsJoinChipsWithPlus();
+    void hoverBringsTheRowForward_data();
+    void hoverBringsTheRowForward();
     void deletingARowStoresOnceAndPostsTwice_data();
     void deletingARowStoresOnceAndPostsTwice();
     void emptyStateRunsItsHostsAction_data();
@@ -213,6 +215,38 @@ void ShortcutListTest::mainRowsJoinChipsWithPlus()
     QCOMPARE(plusSigns(shown.first()), plus);
     // The key group keeps its padded background even with nothing inside.
     QVERIFY(first(shown.first(), QStringLiteral("keyGroup"))->width() >= 20);
+}
+
+void ShortcutListTest::hoverBringsTheRowForward_data()
+{
+    QTest::addColumn<QUrl>("scene");
+    QTest::addColumn<double>("arrowScale");
+    QTest::newRow("list sheet") << kListSheet << 1.1;
+    QTest::newRow("main window row") << kRowsScene << 1.2;
+}
+
+void ShortcutListTest::hoverBringsTheRowForward()
+{
+    QFETCH(QUrl, scene);
+    QFETCH(double, arrowScale);
+    store({sleepShortcut(QStringLiteral("A"), {QStringLiteral("Command"), QStringLiteral("1")})});
+    QVERIFY(show(scene));
+    QQuickItem *row = rows(m_scene->root()).first();
+    QQuickItem *arrow = first(row, QStringLiteral("arrow"));
+    QQuickItem *buttons = first(row, QStringLiteral("buttons"));
+    QCOMPARE(buttons->opacity(), 0.7);
+    QCOMPARE(arrow->scale(), 1.0);
+
+    QTest::mouseMove(
+        &m_scene->view(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    m_scene->settle(700);
+    QCOMPARE(buttons->opacity(), 1.0);
+    QVERIFY(qAbs(arrow->scale() - arrowScale) < 0.001);
+
+    QTest::mouseMove(&m_scene->view(), QPoint(m_scene->view().width() - 2, m_scene->view().height() - 2));
+    m_scene->settle(700);
+    QCOMPARE(buttons->opacity(), 0.7);
+    QCOMPARE(arrow->scale(), 1.0);
 }
 
 void ShortcutListTest::deletingARowStoresOnceAndPostsTwice_data()
