@@ -434,7 +434,10 @@ void ShortcutListTest::userTextsShowLiterallyOnOneLine()
         shortcut(QStringLiteral("A"), {QStringLiteral("<b>x</b>")}, ShortcutAction::openWebsite(longUrl)),
         shortcut(QStringLiteral("B"), {QStringLiteral("Command"), QStringLiteral("2")},
             ShortcutAction::openWebsite(QStringLiteral("<img src=\"file:///etc/passwd\"><b>x</b>"))),
-        shortcut(QStringLiteral("C"), {QStringLiteral("Command"), QStringLiteral("3")},
+        // Many keys: they give way, the sentence keeps some room and the buttons stay in the row.
+        shortcut(QStringLiteral("C"),
+            {QStringLiteral("Shift"), QStringLiteral("Control"), QStringLiteral("Option"),
+                QStringLiteral("Command"), QStringLiteral("RightCommand"), QStringLiteral("F12")},
             ShortcutAction::openApplication(QStringLiteral("/opt/<b>x</b>\nsecond line.desktop"))),
     };
     store(stored);
@@ -453,6 +456,7 @@ void ShortcutListTest::userTextsShowLiterallyOnOneLine()
         const QRectF box = buttons->mapRectToItem(row, QRectF(0, 0, buttons->width(), buttons->height()));
         QVERIFY2(box.right() <= row->width() + 0.5, qPrintable(QString::number(box.right())));
         QVERIFY(sentence->mapRectToItem(row, QRectF(0, 0, sentence->width(), 1)).right() <= box.left());
+        QVERIFY2(sentence->width() >= 60, qPrintable(QString::number(sentence->width())));
     }
     QVERIFY(first(shown.first(), QStringLiteral("actionSentence"))->property("truncated").toBool());
     QCOMPARE(chipTexts(shown.first()), QStringList{QStringLiteral("<b>x</b>")});
