@@ -38,6 +38,10 @@ GOALS = [
     ("statistics card shown, a pick of the range to the next frame, with 10,000 records in range vs with 100",
      "BM_StatsCardRangePick10000Records/iterations:20/manual_time",
      "BM_StatsCardRangePick100Records/iterations:20/manual_time", 2.0),
+    ("shortcut list sheet from request to first frame with 1,000 stored shortcuts vs with 10",
+     "BM_ShortcutListSheet1000/iterations:20/manual_time", "BM_ShortcutListSheet10/iterations:20/manual_time", 1.2),
+    ("main thread for one key event to its frame in the add sheet while recording vs typed into its address field",
+     "BM_KeyEventWhileRecording/iterations:100/manual_time", "BM_KeyEventWithoutRecording/iterations:100/manual_time", 1.5),
 ]
 
 

@@ -41,14 +41,16 @@ Item {
         verticalOffset: 4
         color: SystemColors.withOpacity(ThemeColors.shadow, 0.15)
     }
-    // The regular material: the window background, translucent, with a hairline.
+    // The regular material: a window background, translucent, with a hairline. The theme's
+    // background, not the desktop's, since the texts take the theme's colours: the light theme's
+    // dark title on a dark desktop's material would not be read.
     Rectangle {
         id: background
         anchors.fill: parent
         radius: 16
-        color: SystemColors.withOpacity(SystemColors.windowBackground, 0.85)
+        color: SystemColors.withOpacity(ThemeColors.windowBackground, 0.85)
         border.width: 1
-        border.color: SystemColors.withOpacity(SystemColors.label, 0.08)
+        border.color: SystemColors.withOpacity(ThemeColors.textPrimary, 0.08)
     }
 
     MouseArea {
@@ -74,13 +76,13 @@ Item {
                 objectName: "emblemGlow"
                 width: 120
                 height: 120
-                // From radius 5 to radius 80 of the 120-point frame.
-                horizontalRadius: 80
-                verticalRadius: 80
+                // Fades out at the frame's edge, so the frame never shows as a square.
+                horizontalRadius: 60
+                verticalRadius: 60
                 scale: root.isAnimating ? glowPulse.value : 0.9
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: SystemColors.withOpacity(SystemColors.purple, 0.3) }
-                    GradientStop { position: 5 / 80; color: SystemColors.withOpacity(SystemColors.purple, 0.3) }
+                    GradientStop { position: 5 / 60; color: SystemColors.withOpacity(SystemColors.purple, 0.3) }
                     GradientStop { position: 1.0; color: SystemColors.withOpacity(SystemColors.purple, 0) }
                 }
             }

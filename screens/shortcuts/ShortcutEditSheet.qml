@@ -36,6 +36,7 @@ Sheet {
         id: editor
         viewModel: root.viewModel
         isEditing: root.isEditing
+        shown: root.shown
         onCloseRequested: root.dismiss()
     }
 }

@@ -16,6 +16,8 @@ Rectangle {
 
     required property ShortcutViewModel viewModel
     required property bool isEditing
+    // Whether the sheet shows it; its presenter binds it.
+    property bool shown: true
     // A combination is recorded and the chosen kind has its value; a value of spaces counts.
     readonly property bool canSave: {
         if (viewModel.newShortcutKeys.length === 0)
@@ -129,11 +131,16 @@ Rectangle {
 
                 Card {
                     Layout.fillWidth: true
-                    KeyRecordingView {
-                        objectName: "keyRecordingView"
-                        Layout.fillWidth: true
-                        viewModel: root.viewModel
-                        isEditing: root.isEditing
+                    // Made anew at each showing (its appear animation runs again), and not at
+                    // all while the sheet is hidden.
+                    Repeater {
+                        model: root.shown ? 1 : 0
+                        KeyRecordingView {
+                            objectName: "keyRecordingView"
+                            Layout.fillWidth: true
+                            viewModel: root.viewModel
+                            isEditing: root.isEditing
+                        }
                     }
                 }
 
@@ -161,19 +168,19 @@ Rectangle {
 
                             Repeater {
                                 model: [
-                                    { kind: ShortcutViewModel.ActionType.application, icon: "macwindow", key: "shortcut.action.application", name: "application" },
-                                    { kind: ShortcutViewModel.ActionType.website, icon: "link", key: "shortcut.action.website", name: "website" },
-                                    { kind: ShortcutViewModel.ActionType.systemAction, icon: "command", key: "shortcut.action.system", name: "systemAction" }
+                                    { kind: ShortcutViewModel.ActionType.application, icon: "macwindow", key: "shortcut.action.application", tag: "application" },
+                                    { kind: ShortcutViewModel.ActionType.website, icon: "link", key: "shortcut.action.website", tag: "website" },
+                                    { kind: ShortcutViewModel.ActionType.systemAction, icon: "command", key: "shortcut.action.system", tag: "systemAction" }
                                 ]
                                 delegate: ActionTypeButton {
                                     required property var modelData
-                                    objectName: "actionType-" + modelData.name
+                                    objectName: "actionType-" + modelData.tag
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 1
                                     icon: modelData.icon
                                     title: LanguageManager.text(modelData.key, LanguageManager.revision)
-                                    color: modelData.name === "application" ? SystemColors.blue
-                                         : modelData.name === "website" ? SystemColors.purple : SystemColors.orange
+                                    color: modelData.tag === "application" ? SystemColors.blue
+                                         : modelData.tag === "website" ? SystemColors.purple : SystemColors.orange
                                     isSelected: root.viewModel.actionType === modelData.kind
                                     onAction: root.viewModel.actionType = modelData.kind
                                 }

@@ -36,7 +36,13 @@ Card {
         Row {
             objectName: "keyChips"
             spacing: 4
+            // Only when many keys leave the sentence too little room.
+            clip: implicitWidth > width
+            // At least 120 wide; narrower than its keys only when they leave the sentence too
+            // little room.
+            Layout.fillWidth: true
             Layout.minimumWidth: 120
+            Layout.maximumWidth: Math.max(120, implicitWidth)
             Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
             Repeater {
                 model: root.keys
@@ -70,6 +76,9 @@ Card {
             font.pixelSize: TextStyles.body
             color: SystemColors.label
             Layout.fillWidth: true
+            // The keys are shown whole first; many keys give way before the sentence does.
+            Layout.preferredWidth: Math.min(implicitWidth, 100)
+            Layout.minimumWidth: Math.min(implicitWidth, 100)
             Layout.alignment: Qt.AlignVCenter
         }
 
@@ -77,6 +86,7 @@ Card {
             objectName: "buttons"
             spacing: 16
             opacity: root.isHovering ? 1.0 : 0.7
+            Layout.minimumWidth: implicitWidth
             Layout.alignment: Qt.AlignVCenter
             Behavior on opacity { EaseInOut {} }
 

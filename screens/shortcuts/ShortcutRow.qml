@@ -44,6 +44,10 @@ Item {
             objectName: "keyGroup"
             implicitWidth: keyRow.implicitWidth + 20
             implicitHeight: Math.max(keyRow.implicitHeight, 0) + 12
+            // Narrower than its keys only when they leave the sentence too little room.
+            Layout.fillWidth: true
+            Layout.minimumWidth: Math.min(implicitWidth, 60)
+            Layout.maximumWidth: implicitWidth
             Layout.alignment: Qt.AlignVCenter
 
             Shadow {
@@ -62,7 +66,11 @@ Item {
 
             Row {
                 id: keyRow
-                anchors.centerIn: parent
+                x: 10
+                width: Math.min(implicitWidth, parent.width - 20)
+                // Only when many keys leave the sentence too little room.
+                clip: implicitWidth > width
+                anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
 
                 Repeater {
@@ -126,6 +134,9 @@ Item {
             font.pixelSize: TextStyles.body
             color: SystemColors.label
             Layout.fillWidth: true
+            // The keys are shown whole first; many keys give way before the sentence does.
+            Layout.preferredWidth: Math.min(implicitWidth, 100)
+            Layout.minimumWidth: Math.min(implicitWidth, 100)
             Layout.alignment: Qt.AlignVCenter
         }
 
@@ -133,6 +144,7 @@ Item {
             objectName: "buttons"
             spacing: 12
             opacity: root.isHovering ? 1.0 : 0.7
+            Layout.minimumWidth: implicitWidth
             Layout.alignment: Qt.AlignVCenter
             Behavior on opacity { EaseInOut {} }
 

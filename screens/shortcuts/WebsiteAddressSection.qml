@@ -48,6 +48,11 @@ ColumnLayout {
             selectByMouse: true
             text: root.viewModel.newShortcutUrl
             onTextEdited: root.viewModel.newShortcutUrl = text
+            // An address set from outside (an edit's stored one) shows from its start.
+            onTextChanged: {
+                if (!activeFocus)
+                    cursorPosition = 0
+            }
         }
 
         Item {

@@ -33,6 +33,7 @@ struct Screen
 [[nodiscard]] std::vector<Screen> dashboardScreens();
 [[nodiscard]] std::vector<Screen> statsScreens();
 [[nodiscard]] std::vector<Screen> pickersScreens();
+[[nodiscard]] std::vector<Screen> shortcutListScreens();
 
 struct ScreenGroup
 {
@@ -41,3 +42,4 @@ struct ScreenGroup
 };
 
 [[nodiscard]] const std::vector<ScreenGroup> &screenGroups();
+[[nodiscard]] std::vector<Screen> shortcutEditorScreens();

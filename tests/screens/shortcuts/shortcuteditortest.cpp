@@ -45,6 +45,13 @@ bool shows(QQuickItem *item)
     return item != nullptr;
 }
 
+// Types `text` into the window's focused item, key by key.
+void type(QWindow *window, const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
 Shortcut stored(const QString &id, const QStringList &keys, const ShortcutAction &action)
 {
     Shortcut s;
@@ -77,6 +84,7 @@ private slots:
     void closingAnEditorEndsTheRecording_data();
     void closingAnEditorEndsTheRecording();
     void conflictNamesShowAsWrittenOnOneLine();
+    void editSheetShowsAndSavesTheStoredShortcut();
     void gridTakesTheColumnsItsWidthHolds_data();
     void gridTakesTheColumnsItsWidthHolds();
 
@@ -149,10 +157,13 @@ void ShortcutEditorTest::addsARecordedSystemShortcutEndToEnd()
     QVERIFY(show());
     openAddSheet();
     const QString add = u"addSheet"_s;
+    m_sim->simConsole().takeLines();
     QVERIFY(UiTest::Scene::click(inSheet(add, u"startRecordingButton"_s)));
     m_scene->settle(50);
     QVERIFY(m_viewModel->isRecordingKeys());
     QVERIFY(shows(inSheet(add, u"recordingPlaceholder"_s)));
+    // The prompt's three lines, once for its one coming into view.
+    QCOMPARE(m_sim->simConsole().lines().filter(u"调试本地化 - "_s).size(), 3);
     QVERIFY(shows(inSheet(add, u"stopRecordingButton"_s)));
 
     press(kCodeK, KeyEvent::kFlagCommand | KeyEvent::kFlagShift);
@@ -396,6 +407,72 @@ void ShortcutEditorTest::conflictNamesShowAsWrittenOnOneLine()
         // The line stays inside the card, cut short when it is too long.
         QVERIFY(detail->mapToItem(section, QPointF(detail->width(), 0)).x() <= section->width());
     }
+
+    // The form's own address, as long and as marked up, stays on its line inside the card.
+    m_viewModel->setActionType(ActionType::website);
+    m_viewModel->setNewShortcutUrl(longAddress + markup);
+    m_scene->settle(50);
+    QQuickItem *card = inSheet(add, u"keyRecordingView"_s);
+    QQuickItem *field = inSheet(add, u"websiteUrlField"_s);
+    QQuickItem *clear = inSheet(add, u"websiteUrlClear"_s);
+    QCOMPARE(field->property("text").toString(), longAddress + markup);
+    QVERIFY(shows(clear));
+    QVERIFY(clear->mapToItem(card, QPointF(clear->width(), 0)).x() <= card->width());
+    QCOMPARE(card->width(), 580.0 - 2 * 16 - 2 * 20); // the sheet less its padding and the card's
+}
+
+void ShortcutEditorTest::editSheetShowsAndSavesTheStoredShortcut()
+{
+    ShortcutService::shared().setShortcuts({
+        stored(u"web"_s, {u"Option"_s, u"G"_s}, ShortcutAction::openWebsite(u"https://example.org"_s)),
+        stored(u"mute"_s, {u"Command"_s, u"M"_s}, ShortcutAction::systemAction(SystemActionType::mute)),
+    });
+    QVERIFY(show());
+    m_viewModel->startEditing(u"web"_s);
+    m_scene->settle(50);
+    const QString edit = u"editSheet"_s;
+    QTRY_VERIFY(sheet(edit)->isExposed());
+    m_scene->settle(100);
+    QVERIFY(!sheet(u"addSheet"_s)->isVisible());
+    QCOMPARE(inSheet(edit, u"editorHeaderTitle"_s)->property("text").toString(), u"Edit Shortcut"_s);
+    QCOMPARE(inSheet(edit, u"editorHeaderIcon"_s)->property("name").toString(), u"pencil.circle.fill"_s);
+    QCOMPARE(inSheet(edit, u"recordingTitle"_s)->property("text").toString(), u"Edit Shortcut"_s);
+    QVERIFY(inSheet(edit, u"saveButton"_s)->isEnabled());
+
+    // The address is the form's: typed into at once, cleared by its button, kept across kinds.
+    QQuickItem *field = inSheet(edit, u"websiteUrlField"_s);
+    QVERIFY(shows(field));
+    QCOMPARE(field->property("text").toString(), u"https://example.org"_s);
+    QVERIFY(UiTest::Scene::click(field));
+    QTest::keyClick(sheet(edit), Qt::Key_End);
+    type(sheet(edit), "/a");
+    m_scene->settle(30);
+    QCOMPARE(m_viewModel->newShortcutUrl(), u"https://example.org/a"_s);
+    QVERIFY(UiTest::Scene::click(inSheet(edit, u"websiteUrlClear"_s)));
+    m_scene->settle(30);
+    QCOMPARE(m_viewModel->newShortcutUrl(), QString());
+    QVERIFY(!shows(inSheet(edit, u"websiteUrlClear"_s)));
+    QVERIFY(!inSheet(edit, u"saveButton"_s)->isEnabled());
+    type(sheet(edit), "https://example.net");
+    QVERIFY(UiTest::Scene::click(inSheet(edit, u"actionType-systemAction"_s)));
+    m_scene->settle(50);
+    QVERIFY(!shows(inSheet(edit, u"websiteAddressSection"_s)));
+    QCOMPARE(m_viewModel->newShortcutUrl(), u"https://example.net"_s);
+
+    // Saved with its own combination: not a conflict with itself; back at the end, anew.
+    QVERIFY(UiTest::Scene::click(inSheet(edit, u"systemAction-sleep"_s)));
+    QVERIFY(UiTest::Scene::click(inSheet(edit, u"saveButton"_s)));
+    m_scene->settle(50);
+    QTRY_VERIFY(!sheet(edit)->isVisible());
+    const QJsonArray list = storedJson(*m_sim);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).toObject().value(u"id"_s).toString(), u"mute"_s);
+    const QJsonObject saved = list.at(1).toObject();
+    QVERIFY(saved.value(u"id"_s).toString() != u"web");
+    QCOMPARE(saved.value(u"keys"_s).toArray(), (QJsonArray{u"Option"_s, u"G"_s}));
+    QCOMPARE(saved.value(u"action"_s).toObject(),
+        (QJsonObject{{u"type"_s, u"systemAction"_s}, {u"systemActionType"_s, u"sleep"_s}}));
+    QCOMPARE(saved.value(u"usageCount"_s).toInt(), 0);
 }
 
 void ShortcutEditorTest::gridTakesTheColumnsItsWidthHolds_data()

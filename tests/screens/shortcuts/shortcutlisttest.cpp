@@ -109,11 +109,14 @@ private slots:
     void listRowsShowChipsSideBySide();
     void mainRowsJoinChipsWithPlus_data();
     void mainRowsJoinChipsWithPlus();
+    void hoverBringsTheRowForward_data();
+    void hoverBringsTheRowForward();
     void deletingARowStoresOnceAndPostsTwice_data();
     void deletingARowStoresOnceAndPostsTwice();
     void emptyStateRunsItsHostsAction_data();
     void emptyStateRunsItsHostsAction();
     void addButtonOpensTheAddForm();
+    void textsFollowALanguageChangeInPlace();
     void newShortcutRequest_data();
     void newShortcutRequest();
     void noRequestIsAnsweredOnceTheSheetIsClosed();
@@ -214,6 +217,38 @@ void ShortcutListTest::mainRowsJoinChipsWithPlus()
     QVERIFY(first(shown.first(), QStringLiteral("keyGroup"))->width() >= 20);
 }
 
+void ShortcutListTest::hoverBringsTheRowForward_data()
+{
+    QTest::addColumn<QUrl>("scene");
+    QTest::addColumn<double>("arrowScale");
+    QTest::newRow("list sheet") << kListSheet << 1.1;
+    QTest::newRow("main window row") << kRowsScene << 1.2;
+}
+
+void ShortcutListTest::hoverBringsTheRowForward()
+{
+    QFETCH(QUrl, scene);
+    QFETCH(double, arrowScale);
+    store({sleepShortcut(QStringLiteral("A"), {QStringLiteral("Command"), QStringLiteral("1")})});
+    QVERIFY(show(scene));
+    QQuickItem *row = rows(m_scene->root()).first();
+    QQuickItem *arrow = first(row, QStringLiteral("arrow"));
+    QQuickItem *buttons = first(row, QStringLiteral("buttons"));
+    QCOMPARE(buttons->opacity(), 0.7);
+    QCOMPARE(arrow->scale(), 1.0);
+
+    QTest::mouseMove(
+        &m_scene->view(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    m_scene->settle(700);
+    QCOMPARE(buttons->opacity(), 1.0);
+    QVERIFY(qAbs(arrow->scale() - arrowScale) < 0.001);
+
+    QTest::mouseMove(&m_scene->view(), QPoint(m_scene->view().width() - 2, m_scene->view().height() - 2));
+    m_scene->settle(700);
+    QCOMPARE(buttons->opacity(), 0.7);
+    QCOMPARE(arrow->scale(), 1.0);
+}
+
 void ShortcutListTest::deletingARowStoresOnceAndPostsTwice_data()
 {
     QTest::addColumn<QUrl>("scene");
@@ -295,6 +330,20 @@ void ShortcutListTest::addButtonOpensTheAddForm()
     QVERIFY(m_scene->click(first(m_scene->root(), QStringLiteral("addButton"))));
     QVERIFY(m_viewModel->isAddingShortcut());
     QVERIFY(!m_viewModel->isEditingShortcut());
+}
+
+void ShortcutListTest::textsFollowALanguageChangeInPlace()
+{
+    store({sleepShortcut(QStringLiteral("A"), {QStringLiteral("Command"), QStringLiteral("1")})});
+    QVERIFY(show(kRowsScene));
+    QQuickItem *sentence = first(m_scene->root(), QStringLiteral("actionSentence"));
+    QCOMPARE(sentence->property("text").toString(), QStringLiteral("System: Sleep"));
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("ja"));
+    LanguageManager::shared().applyLanguage();
+    m_scene->settle(50);
+    // The same row, not a new one, now in Japanese.
+    QCOMPARE(first(m_scene->root(), QStringLiteral("actionSentence")), sentence);
+    QCOMPARE(sentence->property("text").toString(), QStringLiteral("システム操作：スリープ"));
 }
 
 void ShortcutListTest::newShortcutRequest_data()
@@ -385,7 +434,10 @@ void ShortcutListTest::userTextsShowLiterallyOnOneLine()
         shortcut(QStringLiteral("A"), {QStringLiteral("<b>x</b>")}, ShortcutAction::openWebsite(longUrl)),
         shortcut(QStringLiteral("B"), {QStringLiteral("Command"), QStringLiteral("2")},
             ShortcutAction::openWebsite(QStringLiteral("<img src=\"file:///etc/passwd\"><b>x</b>"))),
-        shortcut(QStringLiteral("C"), {QStringLiteral("Command"), QStringLiteral("3")},
+        // Many keys: they give way, the sentence keeps some room and the buttons stay in the row.
+        shortcut(QStringLiteral("C"),
+            {QStringLiteral("Shift"), QStringLiteral("Control"), QStringLiteral("Option"),
+                QStringLiteral("Command"), QStringLiteral("RightCommand"), QStringLiteral("F12")},
             ShortcutAction::openApplication(QStringLiteral("/opt/<b>x</b>\nsecond line.desktop"))),
     };
     store(stored);
@@ -404,6 +456,7 @@ void ShortcutListTest::userTextsShowLiterallyOnOneLine()
         const QRectF box = buttons->mapRectToItem(row, QRectF(0, 0, buttons->width(), buttons->height()));
         QVERIFY2(box.right() <= row->width() + 0.5, qPrintable(QString::number(box.right())));
         QVERIFY(sentence->mapRectToItem(row, QRectF(0, 0, sentence->width(), 1)).right() <= box.left());
+        QVERIFY2(sentence->width() >= 60, qPrintable(QString::number(sentence->width())));
     }
     QVERIFY(first(shown.first(), QStringLiteral("actionSentence"))->property("truncated").toBool());
     QCOMPARE(chipTexts(shown.first()), QStringList{QStringLiteral("<b>x</b>")});
