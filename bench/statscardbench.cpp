@@ -5,9 +5,9 @@
 
 #include "tests/screens/stats/statsfixture.h"
 
+#include "benchframes.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
-#include "benchframes.h"
 
 #include "language/languagemanager.h"
 #include "platform/sim/simmainqueue.h"
