@@ -24,6 +24,7 @@ const std::vector<ScreenGroup> &screenGroups()
         {QStringLiteral("stats"), statsScreens()},
         {QStringLiteral("pickers"), pickersScreens()},
         {QStringLiteral("shortcuts"), shortcutScreens()},
+        {QStringLiteral("window"), windowScreens()},
     };
     return groups;
 }

@@ -33,6 +33,7 @@ struct Screen
 [[nodiscard]] std::vector<Screen> dashboardScreens();
 [[nodiscard]] std::vector<Screen> statsScreens();
 [[nodiscard]] std::vector<Screen> pickersScreens();
+[[nodiscard]] std::vector<Screen> windowScreens();
 [[nodiscard]] std::vector<Screen> shortcutListScreens();
 
 struct ScreenGroup
