@@ -14,7 +14,8 @@ std::function<void(SimPlatform &, const QVariantMap &)> mainView(int count, bool
         QList<Shortcut> list;
         const ShortcutAction actions[] = {ShortcutAction::systemAction(SystemActionType::lockScreen),
             ShortcutAction::openWebsite(QStringLiteral("https://example.com/news")),
-            ShortcutAction::openApplication(QStringLiteral("/usr/share/applications/org.gnome.Terminal.desktop")),
+            ShortcutAction::openApplication(
+                QStringLiteral("/usr/share/applications/org.gnome.Terminal.desktop")),
             ShortcutAction::systemAction(SystemActionType::volumeUp)};
         for (int i = 0; i < count; ++i) {
             Shortcut s;
