@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -175,19 +176,23 @@ Item {
             }
         }
 
-        // No shortcut yet: the empty state, whose action opens the list, not the add form.
-        Item {
-            visible: !root.hasShortcuts
-            width: parent.width
-            height: visible ? empty.implicitHeight + 32 : 0
+        // No shortcut yet: the empty state, whose action opens the list, not the add form. It
+        // is made only while shown: its emblem moves without end.
+        Repeater {
+            model: root.hasShortcuts ? 0 : 1
 
-            EmptyShortcutView {
-                id: empty
-                objectName: "mainEmptyState"
-                x: 20
-                y: 16
-                width: parent.width - 40
-                onAddAction: root.main.showShortcutView = true
+            Item {
+                width: column.width
+                height: empty.implicitHeight + 32
+
+                EmptyShortcutView {
+                    id: empty
+                    objectName: "mainEmptyState"
+                    x: 20
+                    y: 16
+                    width: parent.width - 40
+                    onAddAction: root.main.showShortcutView = true
+                }
             }
         }
     }

@@ -117,13 +117,14 @@ Item {
                 property real value: -10
             }
             SequentialAnimation {
-                running: root.isAnimating
+                // Only while seen: an endless animation keeps the window drawing frames.
+                running: root.isAnimating && root.visible
                 loops: Animation.Infinite
                 NumberAnimation { target: glowPulse; property: "value"; from: 0.9; to: 1.1; duration: 2000; easing.type: Easing.InOutQuad }
                 NumberAnimation { target: glowPulse; property: "value"; from: 1.1; to: 0.9; duration: 2000; easing.type: Easing.InOutQuad }
             }
             SequentialAnimation {
-                running: root.isAnimating
+                running: root.isAnimating && root.visible
                 loops: Animation.Infinite
                 NumberAnimation { target: swing; property: "value"; from: -10; to: 10; duration: 3000; easing.type: Easing.InOutQuad }
                 NumberAnimation { target: swing; property: "value"; from: 10; to: -10; duration: 3000; easing.type: Easing.InOutQuad }

@@ -20,16 +20,16 @@ public:
 };
 
 inline const char kKeyboard[] = "I: Bus=0005 Vendor=05ac Product=0256 Version=0001\n"
-                         "N: Name=\"Test Bluetooth Keyboard\"\n"
-                         "P: Phys=\n"
-                         "S: Sysfs=/devices/virtual/misc/uhid/0005:05AC:0256.0001/input/input9\n"
-                         "U: Uniq=aa:bb:cc:dd:ee:ff\n"
-                         "H: Handlers=sysrq kbd leds event0\n"
-                         "B: PROP=0\n"
-                         "B: EV=120013\n"
-                         "B: KEY=1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe\n"
-                         "B: MSC=10\n"
-                         "\n";
+                                "N: Name=\"Test Bluetooth Keyboard\"\n"
+                                "P: Phys=\n"
+                                "S: Sysfs=/devices/virtual/misc/uhid/0005:05AC:0256.0001/input/input9\n"
+                                "U: Uniq=aa:bb:cc:dd:ee:ff\n"
+                                "H: Handlers=sysrq kbd leds event0\n"
+                                "B: PROP=0\n"
+                                "B: EV=120013\n"
+                                "B: KEY=1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe\n"
+                                "B: MSC=10\n"
+                                "\n";
 
 inline bool writeKey(int fd, quint16 code, qint32 value)
 {

@@ -137,6 +137,14 @@ private:
         m_window = std::make_unique<AppUnderTest>(*m_sim);
         return m_window->ready();
     }
+    // Ctrl+N on the window. A shortcut answers in the window that has the focus, and another
+    // test's window on the shared X server may take it: the window asks for it back first.
+    void pressNewCommand()
+    {
+        m_window->window()->requestActivate();
+        (void)QTest::qWaitFor([this] { return m_window->window()->isActive(); }, 1000);
+        QTest::keyClick(m_window->window(), Qt::Key_N, Qt::ControlModifier);
+    }
     void storeShortcuts(int count)
     {
         QList<Shortcut> list;
@@ -287,7 +295,7 @@ void AppWindowTest::newCommandOpensTheShortcutSheetOnce()
     QVERIFY(show());
     MainWindowModel *model = m_window->mainModel();
     QVERIFY(model);
-    QTest::keyClick(m_window->window(), Qt::Key_N, Qt::ControlModifier);
+    pressNewCommand();
     m_window->settle(50);
     QVERIFY(model->showShortcutView());
     QVERIFY(model->showAddShortcutDirectly());
@@ -307,7 +315,7 @@ void AppWindowTest::newCommandWithTheSheetShown()
     MainWindowModel *model = m_window->mainModel();
     QVERIFY(model);
     // Closed: the sheet opens with the list, and the add form 0.3 s after it came on screen.
-    QTest::keyClick(m_window->window(), Qt::Key_N, Qt::ControlModifier);
+    pressNewCommand();
     QTRY_VERIFY(sheet(u"shortcutSheet"_s) && sheet(u"shortcutSheet"_s)->isVisible());
     m_window->settle(50);
     QVERIFY(!model->shortcutViewModel()->isAddingShortcut());
@@ -350,7 +358,7 @@ void AppWindowTest::rowsAreTheStoredShortcuts()
     QQuickItem *count = m_window->item(u"shortcutCount"_s);
     QVERIFY(count);
     QCOMPARE(count->property("text").toString(), u"5"_s);
-    QVERIFY(!m_window->item(u"mainEmptyState"_s)->isVisible());
+    QVERIFY(!m_window->item(u"mainEmptyState"_s));
     save(u"main-five"_s);
     // The delete button of a row: the list and the count follow.
     QQuickItem *row = m_window->item(u"deleteButton"_s);

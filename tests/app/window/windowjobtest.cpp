@@ -126,7 +126,8 @@ void WindowJobTest::typedShortcutShowsInTheStatisticsCard()
         QVERIFY(writeKey(keyboard, KEY_LEFTMETA, 0));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QTRY_COMPARE(total->property("text").toString(), u"1"_s);
-        QVERIFY(find(window->contentItem(), u"statsCard"_s, u"topRow-6A0F2C11-0000-4000-8000-000000000001"_s));
+        QVERIFY(
+            find(window->contentItem(), u"statsCard"_s, u"topRow-6A0F2C11-0000-4000-8000-000000000001"_s));
     }
     Platform::uninstall();
     close(keyboard);

@@ -339,10 +339,18 @@ void ShortcutEditorTest::closingAnEditorEndsTheRecording()
         QVERIFY(UiTest::Scene::click(inSheet(name, u"cancelButton"_s)));
     else if (how == u"close button")
         QVERIFY(UiTest::Scene::click(inSheet(name, u"editorCloseButton"_s)));
-    else if (how == u"escape")
-        QTest::keyClick(sheet(name), Qt::Key_Escape);
-    else
+    else if (how == u"escape") {
+        // Escape goes to the window that has the focus; another test's window on the shared
+        // X server may take it away, so the sheet asks for it back until the key lands.
+        for (int attempt = 0; attempt < 5 && sheet(name)->isVisible(); ++attempt) {
+            sheet(name)->requestActivate();
+            (void)QTest::qWaitFor([&] { return sheet(name)->isActive(); }, 1000);
+            QTest::keyClick(sheet(name), Qt::Key_Escape);
+            m_scene->settle(100);
+        }
+    } else {
         QVERIFY(sheet(name)->close()); // what the window manager's close button asks for
+    }
     QTRY_VERIFY(!sheet(name)->isVisible());
     m_scene->settle(50);
 
