@@ -185,7 +185,8 @@ ListView {
         visible: root.hasShortcuts
         x: root.blockInset
         width: root.width - 2 * root.blockInset
-        fill: SystemColors.withOpacity(ThemeColors.windowBackground, 0.85)
+        // The desktop's material, as the rows on it take the desktop's colours.
+        fill: SystemColors.withOpacity(SystemColors.controlBackground, 0.85)
         y: root.headerPart ? root.headerPart.y + root.headerPart.blockTop : 0
         height: root.footerPart ? root.footerPart.y + root.footerPart.blockBottom - y : 0
     }
