@@ -127,6 +127,24 @@ Item {
         Grid {
             id: grid
             objectName: "monthGrid"
+
+            // Another month comes in with the default animation: the grid fades it in.
+            Connections {
+                target: root.model
+                function onMonthChanged() {
+                    monthArrival.restart()
+                }
+            }
+            NumberAnimation {
+                id: monthArrival
+                target: grid
+                property: "opacity"
+                from: 0.3
+                to: 1
+                duration: 350
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Curves.easeInOutBezier
+            }
             Layout.fillWidth: true
             columns: 7
             columnSpacing: root.s

@@ -44,9 +44,28 @@ Item {
         }
 
         Item {
+            id: panel
             objectName: "tipPanel"
             Layout.fillWidth: true
             Layout.fillHeight: true
+
+            // A new tip comes in with the spring it was picked under (response 0.5, damping
+            // 1.0): the panel fades it in.
+            Connections {
+                target: root
+                function onTipChanged() {
+                    tipArrival.restart()
+                }
+            }
+            NumberAnimation {
+                id: tipArrival
+                target: panel
+                property: "opacity"
+                from: 0.3
+                to: 1
+                duration: Curves.smoothDuration
+                easing.type: Easing.OutCubic
+            }
 
             Rectangle {
                 anchors.fill: parent
