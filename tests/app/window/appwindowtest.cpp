@@ -26,27 +26,6 @@ namespace {
 
 const QUrl kAppWindow(u"qrc:/qt/qml/Tarnello/app/window/AppWindow.qml"_s);
 
-QList<QQuickItem *> drawnItems(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    for (QQuickItem *child : root->childItems()) {
-        items.append(child);
-        items.append(drawnItems(child));
-    }
-    return items;
-}
-
-QQuickItem *find(QQuickItem *root, const QString &objectName)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *item : drawnItems(root)) {
-        if (item->objectName() == objectName)
-            return item;
-    }
-    return nullptr;
-}
-
 // The program's window, as main() makes it, on the simulated platform.
 class AppUnderTest
 {
@@ -78,7 +57,7 @@ public:
     [[nodiscard]] TarnelloApp &app() const { return *m_app; }
     [[nodiscard]] QQuickItem *item(const QString &name) const
     {
-        return m_window ? find(m_window->contentItem(), name) : nullptr;
+        return m_window ? UiTest::findDrawn(m_window->contentItem(), name) : nullptr;
     }
     // The screen of the root switch that is shown, fully faded in.
     [[nodiscard]] QString shownScreen() const

@@ -2,6 +2,8 @@
 // shortcut typed on a keyboard node (a pipe) fires, its application starts, and the statistics
 // card shows the use.
 
+#include "uitest.h"
+
 #include "../pipekeyboard.h"
 
 #include "app/window/tarnelloapp.h"
@@ -27,26 +29,14 @@ using namespace PipeKeyboard;
 
 namespace {
 
-QList<QQuickItem *> drawnItems(QQuickItem *root)
-{
-    QList<QQuickItem *> items;
-    for (QQuickItem *child : root->childItems()) {
-        items.append(child);
-        items.append(drawnItems(child));
-    }
-    return items;
-}
-
 // The drawn item named `name` inside the item named `within`, or null.
 QQuickItem *find(QQuickItem *root, const QString &within, const QString &name)
 {
-    for (QQuickItem *outer : drawnItems(root)) {
+    for (QQuickItem *outer : UiTest::drawnItems(root)) {
         if (outer->objectName() != within)
             continue;
-        for (QQuickItem *item : drawnItems(outer)) {
-            if (item->objectName() == name)
-                return item;
-        }
+        if (QQuickItem *item = UiTest::findDrawn(outer, name))
+            return item;
     }
     return nullptr;
 }
