@@ -4,6 +4,7 @@
 #include "devices/keyboardservice.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
+#include "kit/renderchoice.h"
 #include "language/languagemanager.h"
 #include "platform/console.h"
 #include "platform/linux/linuxplatform.h"
@@ -165,6 +166,7 @@ int main(int argc, char *argv[])
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    RenderChoice::applyForThisMachine();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarnello"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNELLO_VERSION));

@@ -1,7 +1,7 @@
 // The program's window as a user starts it, past the first launch, next to a bare Qt Quick
 // Controls window with one label, both on the same X server:
 //  - from process start to the main view's first frame: with 100 stored shortcuts against the
-//    bare window, and with 1,000 against 10;
+//    bare window, and with 1,000 against 10, the two started in turn (medians);
 //  - with the main view shown and at rest: resident memory, and the CPU time of an idle minute
 //    against the bare window setting its label to the time each second. Both run at once.
 
@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,10 @@ double startToFirstFrame(QProcess &process, const QString &program, QProcessEnvi
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("TARNELLO_BENCH_FIRST_FRAME"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
-    process.setStandardErrorFile(QProcess::nullDevice());
+    // TARNELLO_BENCH_STDERR names a file for the started process's error output, to look into
+    // what it does (Qt's logging rules pass through the environment).
+    process.setStandardErrorFile(
+        qEnvironmentVariable("TARNELLO_BENCH_STDERR", QProcess::nullDevice()), QIODevice::Append);
     const auto start = std::chrono::steady_clock::now();
     process.start(program, {});
     if (!process.waitForStarted())
@@ -43,48 +48,75 @@ double startToFirstFrame(QProcess &process, const QString &program, QProcessEnvi
 // Keeps reading what a process writes, so that a full pipe never stalls it.
 void drain(QProcess &process) { process.readAllStandardOutput(); }
 
-void BM_ProgramFirstFrame(benchmark::State &state)
+// One start of `program` to its first frame, in milliseconds; -1 when it drew none.
+double firstFrameOnce(const QString &program, const QProcessEnvironment &env)
+{
+    QProcess process;
+    const double ms = startToFirstFrame(process, program, env);
+    stop(process);
+    return ms;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Starts two programs in turn, `rounds` times each, so that both meet the same load of a shared
+// machine; reports the median of each and their ratio.
+void sideBySide(benchmark::State &state, const QString &program, const QProcessEnvironment &env,
+    const QString &baseline, const QProcessEnvironment &baselineEnv, const char *ratioName)
+{
+    constexpr int rounds = 15;
+    for (auto _ : state) {
+        std::vector<double> first;
+        std::vector<double> second;
+        for (int round = 0; round < rounds; ++round) {
+            const double a = firstFrameOnce(program, env);
+            const double b = firstFrameOnce(baseline, baselineEnv);
+            if (a < 0 || b < 0) {
+                state.SkipWithError("a window drew no first frame");
+                return;
+            }
+            first.push_back(a);
+            second.push_back(b);
+        }
+        state.counters["first_frame_ms"] = median(first);
+        state.counters["baseline_first_frame_ms"] = median(second);
+        state.counters[ratioName] = median(first) / median(second);
+    }
+}
+
+// The main view with 100 shortcuts against the bare window.
+void BM_FirstFrameVsBareWindow(benchmark::State &state)
 {
     Home home;
-    home.shortcutCount = int(state.range(0));
     if (!home.make()) {
         state.SkipWithError("could not lay out the fixture home");
         return;
     }
-    for (auto _ : state) {
-        QProcess program;
-        const double ms = startToFirstFrame(program, QStringLiteral(TARNELLO_BINARY), home.env);
-        stop(program);
-        if (ms < 0) {
-            state.SkipWithError("the program drew no first frame");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
+    sideBySide(state, QStringLiteral(TARNELLO_BINARY), home.env, QStringLiteral(BARE_QUICK_WINDOW),
+        QProcessEnvironment::systemEnvironment(), "first_frame_ratio");
 }
-BENCHMARK(BM_ProgramFirstFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameVsBareWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_BareWindowFirstFrame(benchmark::State &state)
+// The main view with 1,000 shortcuts against the same with 10.
+void BM_FirstFrame1000Vs10Shortcuts(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QProcess bare;
-        const double ms = startToFirstFrame(
-            bare, QStringLiteral(BARE_QUICK_WINDOW), QProcessEnvironment::systemEnvironment());
-        stop(bare);
-        if (ms < 0) {
-            state.SkipWithError("the bare window drew no first frame");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
+    Home many;
+    many.shortcutCount = 1000;
+    Home few;
+    few.shortcutCount = 10;
+    if (!many.make() || !few.make()) {
+        state.SkipWithError("could not lay out the fixture homes");
+        return;
     }
+    sideBySide(state, QStringLiteral(TARNELLO_BINARY), many.env, QStringLiteral(TARNELLO_BINARY), few.env,
+        "first_frame_ratio");
 }
-BENCHMARK(BM_BareWindowFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame1000Vs10Shortcuts)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_MainViewAtRest(benchmark::State &state)
 {

@@ -41,8 +41,8 @@ Item {
             text: root.text
             font.pixelSize: 11 * root.s
             colors: root.colors
-            start: root.start
-            end: root.end
+            unitStart: root.start
+            unitEnd: root.end
         }
     }
 }

@@ -20,52 +20,40 @@ Item {
 
     signal tapped(date date)
 
-    implicitHeight: isBlank ? 18 * s : column.implicitHeight
+    implicitHeight: isBlank ? 18 * s : (hasMarker ? 21 * s : 18 * s)
 
-    Column {
-        id: column
+    // The day in an 18-point box at the top, the marker in the 3 points under it.
+    Rectangle {
+        objectName: "dayCircle"
+        x: (root.width - width) / 2
+        y: root.s
+        width: 16 * root.s
+        height: 16 * root.s
+        radius: width / 2
+        visible: !root.isBlank && (root.isSelected || root.isToday)
+        color: root.isSelected ? SystemColors.blue : SystemColors.orange
+        scale: root.isSelected || root.isToday ? 1 : 0.6
+        Behavior on scale { Spring { response: 0.3; damping: 0.7 } }
+    }
+    Text {
+        x: (root.width - width) / 2
+        y: (18 * root.s - height) / 2
         visible: !root.isBlank
-        anchors.horizontalCenter: parent.horizontalCenter
-
-        Item {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 18 * root.s
-            height: 18 * root.s
-
-            Rectangle {
-                objectName: "dayCircle"
-                anchors.centerIn: parent
-                width: 16 * root.s
-                height: 16 * root.s
-                radius: width / 2
-                visible: root.isSelected || root.isToday
-                color: root.isSelected ? SystemColors.blue : SystemColors.orange
-                scale: root.isSelected || root.isToday ? 1 : 0.6
-                Behavior on scale { Spring { response: 0.3; damping: 0.7 } }
-            }
-            Text {
-                anchors.centerIn: parent
-                text: root.dayNumber
-                textFormat: Text.PlainText
-                font.family: TextStyles.roundedFamily
-                font.pixelSize: 9 * root.s
-                color: SystemColors.label
-            }
-        }
-        Item {
-            visible: root.hasMarker
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 2 * root.s
-            height: 3 * root.s
-            Rectangle {
-                objectName: "dayMarker"
-                anchors.bottom: parent.bottom
-                width: 2 * root.s
-                height: 2 * root.s
-                radius: width / 2
-                color: DashboardColors.color(root.markerColor, SystemColors.revision)
-            }
-        }
+        text: root.dayNumber
+        textFormat: Text.PlainText
+        font.family: TextStyles.roundedFamily
+        font.pixelSize: 9 * root.s
+        color: SystemColors.label
+    }
+    Rectangle {
+        objectName: "dayMarker"
+        x: (root.width - width) / 2
+        y: 19 * root.s
+        width: 2 * root.s
+        height: 2 * root.s
+        radius: width / 2
+        visible: !root.isBlank && root.hasMarker
+        color: DashboardColors.color(root.markerColor, SystemColors.revision)
     }
 
     MouseArea {

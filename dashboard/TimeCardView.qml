@@ -20,7 +20,7 @@ Item {
     // The tiles cannot shrink: the card is at least as wide as the clock block and the date
     // panel's content need.
     readonly property real minimumWidth: 28 * s + Math.max(header.implicitWidth, 28 * s + Math.max(clockBlock.implicitWidth, datePanel.implicitWidth))
-    readonly property list<color> purpleToBlue: [SystemColors.purple, SystemColors.blue]
+    readonly property var purpleToBlue: [SystemColors.purple, SystemColors.blue]
     // A festival line and a holiday chip together need a little more than 300 points: the clock
     // block's padding above and below gives way first (from 12 down to 4), so nothing spills
     // out of the card.
@@ -186,8 +186,8 @@ Item {
                                         font.pixelSize: 12 * root.s
                                         font.weight: Font.Medium
                                         colors: [SystemColors.red, SystemColors.orange]
-                                        start: Qt.point(0, 0)
-                                        end: Qt.point(1, 0)
+                                        unitStart: Qt.point(0, 0)
+                                        unitEnd: Qt.point(1, 0)
                                     }
                                 }
                             }

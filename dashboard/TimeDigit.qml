@@ -46,7 +46,7 @@ Item {
         font.pixelSize: 28 * root.s
         font.bold: true
         colors: [SystemColors.indigo, SystemColors.purple]
-        start: Qt.point(0, 0)
-        end: Qt.point(0, 1)
+        unitStart: Qt.point(0, 0)
+        unitEnd: Qt.point(0, 1)
     }
 }

@@ -4,36 +4,26 @@ import Tarnello
 // The shadow of `target`, drawn behind it: place it before the target, with the same geometry.
 // `blur` is the shadow's radius in points; the shadow draws the target's shape only. A rounded
 // rectangle (an item with a `radius`, filled) casts its shadow from a stretched picture of the
-// blur, which costs no effect pass; any other shape goes through the blur effect.
-Item {
+// blur, a symbol the blurred shape of its glyph, any other item the shadow of its box.
+RoundedShadow {
     id: root
 
     property Item target
-    property real blur: 8
-    property real horizontalOffset: 0
-    property real verticalOffset: 0
-    property color color: "black"
 
-    // The target as whatever it is: a rounded rectangle has a radius and maybe a fill.
+    // The target as whatever it is: a rounded rectangle has a radius and maybe a fill, a
+    // symbol its glyph.
     readonly property var shape: target
-    readonly property bool rounded: shape !== null && shape.radius !== undefined
+    readonly property bool ofGlyph: shape !== null && shape.glyph !== undefined
+    readonly property bool rounded: shape !== null && !ofGlyph && shape.radius !== undefined
         && (shape.color === undefined || shape.color.a > 0)
+
+    visible: target !== null
+    blur: 8
+    color: "black"
+    radius: rounded ? shape.radius : 0
     // A see-through fill casts a fainter shadow, as its blurred picture would.
-    readonly property real fillAlpha: rounded && shape.color !== undefined ? shape.color.a : 1
-
-    RoundedShadow {
-        anchors.fill: parent
-        visible: root.rounded
-        radius: root.rounded ? root.shape.radius : 0
-        blur: root.blur
-        color: Qt.rgba(root.color.r, root.color.g, root.color.b, root.color.a * root.fillAlpha)
-        horizontalOffset: root.horizontalOffset
-        verticalOffset: root.verticalOffset
-    }
-
-    Loader {
-        anchors.fill: parent
-        active: !root.rounded && root.target !== null
-        Component.onCompleted: setSource("ShadowBlur.qml", { shadow: root })
-    }
+    fillOpacity: rounded && shape.color !== undefined ? shape.color.a : 1
+    glyph: ofGlyph ? shape.glyph : ""
+    glyphFont.family: SymbolTable.fontFamily
+    glyphFont.pixelSize: ofGlyph ? shape.size : 12
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // One symbol of the screens by its name ("keyboard.macwindow"), drawn from the icon font. A name
@@ -31,16 +30,13 @@ Item {
         renderType: Text.QtRendering
     }
 
-    LinearGradient {
+    GradientPaint {
         anchors.fill: glyphText
         visible: root.mapped && root.gradient.length >= 2
-        source: glyphText
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: root.gradient.length > 0 ? root.gradient[0] : "transparent" }
-            GradientStop { position: 1; color: root.gradient.length > 1 ? root.gradient[root.gradient.length - 1] : "transparent" }
-        }
+        shape: GradientPaint.Label
+        text: root.glyph
+        font: glyphText.font
+        colors: root.gradient.length >= 2 ? [root.gradient[0], root.gradient[root.gradient.length - 1]] : []
     }
 
     // Unmapped: a dashed magenta square with a question mark, so a missing symbol is seen.

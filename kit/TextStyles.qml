@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Tarnello
 
 // The text styles of the screens as fixed pixel sizes, in one place. Points are logical pixels.
 QtObject {
@@ -17,8 +18,17 @@ QtObject {
     readonly property int caption: 10
     readonly property int caption2: 10
 
-    // Noto Sans for Latin text; fontconfig falls back to Noto Sans CJK for Chinese and Japanese.
-    readonly property string family: "Noto Sans"
+    // The interface language's own face: Noto Sans CJK in its Simplified Chinese or Japanese
+    // forms (Han characters are drawn differently in the two, and the face holds Latin too),
+    // Noto Sans for English. A text in another script falls back to a face that has it.
+    readonly property string family: {
+        const name = LanguageManager.currentLocale.name
+        if (name.startsWith("zh"))
+            return "Noto Sans CJK SC"
+        if (name.startsWith("ja"))
+            return "Noto Sans CJK JP"
+        return "Noto Sans"
+    }
     // There is no rounded face among the shipped fonts: the rounded design uses the same family.
     readonly property string roundedFamily: family
     readonly property string monospacedFamily: "Noto Sans Mono"

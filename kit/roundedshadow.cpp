@@ -4,77 +4,25 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGGeometryNode>
+#include <QSGImageNode>
 #include <QSGTexture>
-#include <QSGTextureMaterial>
+
+#include "gradientpaint.h"
+#include "softblur.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
-// Blurs the coverage of `image` (an opaque shape on transparency) with a Gaussian of `sigma` and
-// paints it in `color`, premultiplied.
-void blurInto(QImage &image, double sigma, QRgb color)
-{
-    const int reach = int(std::ceil(3 * sigma));
-    std::vector<double> kernel(2 * reach + 1);
-    double sum = 0;
-    for (int i = -reach; i <= reach; ++i) {
-        kernel[i + reach] = std::exp(-double(i * i) / (2 * sigma * sigma));
-        sum += kernel[i + reach];
-    }
-    for (double &k : kernel)
-        k /= sum;
-    const int w = image.width();
-    const int h = image.height();
-    std::vector<double> alpha(std::size_t(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            alpha[std::size_t(y) * w + x] = qAlpha(line[x]);
-    }
-    std::vector<double> pass(alpha.size());
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            double v = 0;
-            for (int i = -reach; i <= reach; ++i) {
-                const int xi = std::clamp(x + i, 0, w - 1);
-                v += kernel[i + reach] * alpha[std::size_t(y) * w + xi];
-            }
-            pass[std::size_t(y) * w + x] = v;
-        }
-    }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            double v = 0;
-            for (int i = -reach; i <= reach; ++i) {
-                const int yi = std::clamp(y + i, 0, h - 1);
-                v += kernel[i + reach] * pass[std::size_t(yi) * w + x];
-            }
-            alpha[std::size_t(y) * w + x] = v;
-        }
-    }
-    // Back into the image: the colour, premultiplied, scaled by the blurred coverage.
-    const QRgb premultiplied = qPremultiply(color);
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double f = alpha[std::size_t(y) * w + x] / 255.0;
-            line[x] = qRgba(int(std::lround(qRed(premultiplied) * f)),
-                int(std::lround(qGreen(premultiplied) * f)), int(std::lround(qBlue(premultiplied) * f)),
-                int(std::lround(qAlpha(premultiplied) * f)));
-        }
-    }
-}
-
-// The shadow's node, which owns the texture its material draws.
-class ShadowNode : public QSGGeometryNode
+// The shadow's node: nine pictures, the corners, the edges and the middle of one texture, which
+// it owns. Plain picture nodes draw on every renderer, the software one included.
+class ShadowNode : public QSGNode
 {
 public:
     ~ShadowNode() override { delete texture; }
     QSGTexture *texture = nullptr;
+    QSGImageNode *patches[9] = {};
 };
 
 } // namespace
@@ -89,8 +37,8 @@ RoundedShadow::Picture RoundedShadow::picture(int radius, int blur, QRgb color)
 {
     // The blur as the shadows of the platform draw it: a Gaussian whose deviation follows
     // the radius, reaching as far as the radius.
-    const double sigma = std::max(0.5, (blur + 1) / 3.3333);
-    const int reach = std::max(1, int(std::ceil(3 * sigma)));
+    const double sigma = SoftBlur::sigmaForRadius(blur);
+    const int reach = SoftBlur::reach(sigma);
     // Each corner holds the rounded corner and the blur on both sides of its edge, so the
     // middle row and column are the same all along.
     const int border = reach + radius + reach;
@@ -112,7 +60,7 @@ RoundedShadow::Picture RoundedShadow::picture(int radius, int blur, QRgb color)
         const QRectF shape(reach, reach, size - 2 * reach, size - 2 * reach);
         painter.drawRoundedRect(shape, radius, radius);
     }
-    blurInto(made.image, sigma, color);
+    SoftBlur::blurInto(made.image, sigma, color);
     cache.insert(key, new Picture(made));
     return made;
 }
@@ -144,6 +92,67 @@ void RoundedShadow::setColor(const QColor &color)
     changed();
 }
 
+void RoundedShadow::setFillOpacity(qreal opacity)
+{
+    if (qFuzzyCompare(opacity, m_fillOpacity))
+        return;
+    m_fillOpacity = opacity;
+    m_pictureChanged = true;
+    changed();
+}
+
+void RoundedShadow::setGlyph(const QString &glyph)
+{
+    if (glyph == m_glyph)
+        return;
+    m_glyph = glyph;
+    m_pictureChanged = true;
+    changed();
+}
+
+void RoundedShadow::setGlyphFont(const QFont &font)
+{
+    if (font == m_glyphFont)
+        return;
+    m_glyphFont = font;
+    m_pictureChanged = true;
+    emit glyphFontChanged();
+    update();
+}
+
+RoundedShadow::Picture RoundedShadow::glyphPicture(
+    const QString &glyph, const QFont &font, QSize size, int blur, QRgb color)
+{
+    const double sigma = SoftBlur::sigmaForRadius(blur);
+    const int reach = SoftBlur::reach(sigma);
+    static QCache<QString, Picture> cache(32);
+    const QString key = QStringLiteral("%1/%2/%3x%4/%5/%6")
+                            .arg(glyph, font.key())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(blur)
+                            .arg(color, 8, 16, QLatin1Char('0'));
+    if (Picture *known = cache.object(key))
+        return *known;
+    Picture made;
+    made.reach = reach;
+    made.image
+        = QImage(size.width() + 2 * reach, size.height() + 2 * reach, QImage::Format_ARGB32_Premultiplied);
+    made.image.fill(Qt::transparent);
+    {
+        // Placed as a one-line text centred in the box, as the symbol places its glyph.
+        QPainter painter(&made.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(GradientPaint::labelOrigin(font, glyph, QRectF(QPointF(reach, reach), size)), glyph);
+    }
+    SoftBlur::blurInto(made.image, sigma, color);
+    cache.insert(key, new Picture(made));
+    return made;
+}
+
 void RoundedShadow::setHorizontalOffset(qreal offset)
 {
     if (qFuzzyCompare(offset, m_horizontalOffset))
@@ -169,49 +178,58 @@ void RoundedShadow::changed()
 void RoundedShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        // A glyph's picture is as big as the box.
+        if (!m_glyph.isEmpty())
+            m_pictureChanged = true;
         update();
+    }
 }
 
 QSGNode *RoundedShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<ShadowNode *>(old);
-    if (width() <= 0 || height() <= 0 || m_color.alpha() == 0) {
+    QColor colour = m_color;
+    colour.setAlphaF(float(std::clamp<qreal>(colour.alphaF() * m_fillOpacity, 0, 1)));
+    if (width() <= 0 || height() <= 0 || colour.alpha() == 0) {
         delete node;
         return nullptr;
     }
     const int radius = std::max(0, int(std::lround(std::min({m_radius, width() / 2, height() / 2}))));
     const int blur = std::max(0, int(std::lround(m_blur)));
-    const Picture pic = picture(radius, blur, m_color.rgba());
+    const bool ofGlyph = !m_glyph.isEmpty();
+    const QSize box(int(std::ceil(width())), int(std::ceil(height())));
+    const Picture pic = ofGlyph ? glyphPicture(m_glyph, m_glyphFont, box, blur, colour.rgba())
+                                : picture(radius, blur, colour.rgba());
     if (!node) {
         node = new ShadowNode;
-        auto *geometry = new QSGGeometry(
-            QSGGeometry::defaultAttributes_TexturedPoint2D(), 16, 54, QSGGeometry::UnsignedShortType);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        quint16 *index = geometry->indexDataAsUShort();
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) {
-                const quint16 topLeft = quint16(row * 4 + column);
-                const quint16 quad[6] = {topLeft, quint16(topLeft + 1), quint16(topLeft + 4),
-                    quint16(topLeft + 1), quint16(topLeft + 5), quint16(topLeft + 4)};
-                std::copy(std::begin(quad), std::end(quad), index);
-                index += 6;
-            }
+        for (QSGImageNode *&patch : node->patches) {
+            patch = window()->createImageNode();
+            patch->setFiltering(QSGTexture::Linear);
+            patch->setOwnsTexture(false);
+            node->appendChildNode(patch);
         }
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        auto *material = new QSGTextureMaterial;
-        material->setFiltering(QSGTexture::Linear);
-        node->setMaterial(material);
-        node->setFlag(QSGNode::OwnsMaterial);
         m_pictureChanged = true;
     }
-    auto *material = static_cast<QSGTextureMaterial *>(node->material());
     if (m_pictureChanged || !node->texture) {
-        delete node->texture;
+        // The patches take the new texture before the old one goes: the renderer still
+        // compares their materials with the texture they had.
+        QSGTexture *previous = node->texture;
         node->texture = window()->createTextureFromImage(pic.image);
-        material->setTexture(node->texture);
+        for (QSGImageNode *patch : node->patches)
+            patch->setTexture(node->texture);
+        delete previous;
         m_pictureChanged = false;
+    }
+    if (ofGlyph) {
+        // One picture, as big as the box and the blur around it; the other patches draw nothing.
+        const QRectF whole(m_horizontalOffset - pic.reach, m_verticalOffset - pic.reach, pic.image.width(),
+            pic.image.height());
+        for (QSGImageNode *patch : node->patches) {
+            patch->setRect(patch == node->patches[0] ? whole : QRectF());
+            patch->setSourceRect(QRectF(QPointF(0, 0), pic.image.size()));
+        }
+        return node;
     }
     // The shape's rectangle grown by the blur's reach, moved by the offsets; each corner keeps
     // the picture's corner size unless the shape is smaller than two corners.
@@ -224,12 +242,13 @@ QSGNode *RoundedShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const double xs[4] = {left, left + bx, right - bx, right};
     const double ys[4] = {top, top + by, bottom - by, bottom};
     const double size = pic.image.width();
-    const double us[4] = {0, pic.border / size, (pic.border + 1) / size, 1};
-    QSGGeometry::TexturedPoint2D *v = node->geometry()->vertexDataAsTexturedPoint2D();
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column)
-            v[row * 4 + column].set(float(xs[column]), float(ys[row]), float(us[column]), float(us[row]));
+    const double us[4] = {0, double(pic.border), pic.border + 1.0, size};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            QSGImageNode *patch = node->patches[row * 3 + column];
+            patch->setRect(QRectF(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1])));
+            patch->setSourceRect(QRectF(QPointF(us[column], us[row]), QPointF(us[column + 1], us[row + 1])));
+        }
     }
-    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // One option of the language picker: badge, name and subtitle, and a check mark while it is the
@@ -52,38 +51,24 @@ Item {
         id: outline
         anchors.fill: parent
 
-        Rectangle {
-            id: ring
-            anchors.fill: parent
-            radius: 12
-            color: "transparent"
-            border.width: root.isSelected ? 2 : 1
-            border.color: "white"
-            visible: false
-        }
-        LinearGradient {
+        GradientStroke {
             objectName: "selectedOutline"
             anchors.fill: parent
-            source: ring
+            radius: 12
+            lineWidth: root.isSelected ? 2 : 1
             opacity: root.isSelected ? 1 : 0
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
-            gradient: KitGradient {
-                colors: [SystemColors.withOpacity(SystemColors.blue, 0.5), SystemColors.withOpacity(SystemColors.purple, 0.3)]
-            }
+            colors: [SystemColors.withOpacity(SystemColors.blue, 0.5), SystemColors.withOpacity(SystemColors.purple, 0.3)]
             Behavior on opacity {
                 Spring {}
             }
         }
-        LinearGradient {
+        GradientStroke {
             anchors.fill: parent
-            source: ring
+            radius: 12
+            lineWidth: root.isSelected ? 2 : 1
             opacity: root.isSelected ? 0 : 1
-            start: Qt.point(0, 0)
             end: Qt.point(0, height)
-            gradient: KitGradient {
-                colors: [SystemColors.withOpacity(SystemColors.gray, 0.2), SystemColors.withOpacity(SystemColors.gray, 0.1)]
-            }
+            colors: [SystemColors.withOpacity(SystemColors.gray, 0.2), SystemColors.withOpacity(SystemColors.gray, 0.1)]
             Behavior on opacity {
                 Spring {}
             }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // The first screen of the first launch: the user picks the interface language among the four
@@ -66,7 +65,6 @@ Item {
     DriftingGlow {
         color: SystemColors.blue
         diameter: 600
-        blur: 60
         x: (root.width - width) / 2 - 30 - 20 * root.drift
         y: (root.height - height) / 2 - 220 + 20 * root.drift
     }
@@ -74,7 +72,6 @@ Item {
     DriftingGlow {
         color: SystemColors.purple
         diameter: 500
-        blur: 50
         x: (root.width - width) / 2 + 80 + 20 * root.drift
         y: (root.height - height) / 2 + 220 - 20 * root.drift
     }
@@ -97,23 +94,13 @@ Item {
                 implicitWidth: 100
                 implicitHeight: 100
 
-                RadialGradient {
-                    id: badgeGlow
+                // A white glow fading out 40 points from the centre, softened by a 10-point blur.
+                GradientPaint {
                     anchors.fill: parent
-                    visible: false
-                    horizontalRadius: 40
-                    verticalRadius: 40
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.8) }
-                        GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
-                    }
-                }
-                FastBlur {
-                    anchors.fill: parent
-                    source: badgeGlow
-                    radius: 10
-                    transparentBorder: true
-                    cached: true
+                    radial: true
+                    horizontalRadius: 48
+                    verticalRadius: 48
+                    colors: [Qt.rgba(1, 1, 1, 0.8), Qt.rgba(1, 1, 1, 0)]
                 }
 
                 Shadow {

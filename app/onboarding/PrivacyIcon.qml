@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // The privacy page's artwork: a shield with a lock in it, and three rings around them that
@@ -26,54 +25,18 @@ Item {
     }
 
     // The icon font has only a filled shield: its outline is the glyph less a smaller copy of
-    // itself, so the edge lies exactly on the filled shield behind it. Both copies are drawn
-    // natively: glyphs drawn the other way into an effect's texture get coloured fringes.
-    Item {
+    // itself, so the edge lies exactly on the filled shield behind it.
+    GradientPaint {
         id: shieldOutline
         anchors.centerIn: parent
         width: 70
         height: 70
-
-        Text {
-            id: shieldGlyph
-            anchors.fill: parent
-            visible: false
-            text: SymbolTable.glyph("shield")
-            textFormat: Text.PlainText
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.family: SymbolTable.fontFamily
-            font.pixelSize: 70
-            renderType: Text.NativeRendering
-            color: root.color
-        }
-        Item {
-            id: shieldInside
-            anchors.fill: parent
-            visible: false
-
-            Text {
-                anchors.fill: parent
-                text: shieldGlyph.text
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font: shieldGlyph.font
-                renderType: Text.NativeRendering
-                transform: Scale {
-                    origin.x: 35
-                    origin.y: 35
-                    xScale: 0.84
-                    yScale: 0.87
-                }
-            }
-        }
-        OpacityMask {
-            anchors.fill: parent
-            source: shieldGlyph
-            maskSource: shieldInside
-            invert: true
-        }
+        shape: GradientPaint.Label
+        text: SymbolTable.glyph("shield")
+        font.family: SymbolTable.fontFamily
+        font.pixelSize: 70
+        hollowScale: Qt.size(0.84, 0.87)
+        colors: [root.color]
     }
 
     SymbolIcon {

@@ -140,14 +140,16 @@ ListView {
             height: parent.cardBottom
         }
 
-        // The statistics card, there only while its switch is on.
-        Repeater {
-            model: root.main.moduleVisibilityManager.showShortcutStats ? 1 : 0
-
-            ShortcutStatsView {
+        // The statistics card, there only while its switch is on. It is made in the turns after
+        // the window has drawn, so that the first frame does not wait for it: below the rows it
+        // is seldom seen at once.
+        Loader {
+            x: 16
+            width: root.width - 32
+            active: root.main.moduleVisibilityManager.showShortcutStats
+            asynchronous: true
+            sourceComponent: ShortcutStatsView {
                 objectName: "statsCard"
-                x: 16
-                width: root.width - 32
             }
         }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tarnello
 
 // Stands in for a list without shortcuts: a card with a slowly swinging command emblem, a
@@ -72,19 +71,17 @@ Item {
             implicitHeight: 120 + 8
             Layout.alignment: Qt.AlignHCenter
 
-            RadialGradient {
+            GradientPaint {
                 objectName: "emblemGlow"
                 width: 120
                 height: 120
                 // Fades out at the frame's edge, so the frame never shows as a square.
+                radial: true
                 horizontalRadius: 60
                 verticalRadius: 60
                 scale: root.isAnimating ? glowPulse.value : 0.9
-                gradient: Gradient {
-                    GradientStop { position: 0.0; color: SystemColors.withOpacity(SystemColors.purple, 0.3) }
-                    GradientStop { position: 5 / 60; color: SystemColors.withOpacity(SystemColors.purple, 0.3) }
-                    GradientStop { position: 1.0; color: SystemColors.withOpacity(SystemColors.purple, 0) }
-                }
+                colors: [SystemColors.withOpacity(SystemColors.purple, 0.3), SystemColors.withOpacity(SystemColors.purple, 0.3), SystemColors.withOpacity(SystemColors.purple, 0)]
+                positions: [0, 5 / 60, 1]
             }
 
             Shadow {

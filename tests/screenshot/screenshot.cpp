@@ -4,6 +4,7 @@
 
 #include "screens.h"
 
+#include "kit/renderchoice.h"
 #include "language/languagemanager.h"
 #include "platform/resources.h"
 #include "platform/sim/simmainqueue.h"
@@ -103,6 +104,8 @@ const Screen *find(const QString &name)
 
 int main(int argc, char **argv)
 {
+    // Drawn as the program draws on this machine.
+    RenderChoice::applyForThisMachine();
     QGuiApplication app(argc, argv);
     QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans")));
     QCommandLineParser parser;

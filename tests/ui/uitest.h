@@ -3,6 +3,7 @@
 // Drives a real window of the program's QML under the test X server: loads a scene on the
 // simulated platform, finds items by objectName and clicks them where a user would.
 
+#include "kit/renderchoice.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 
@@ -16,6 +17,10 @@
 #include <memory>
 
 namespace UiTest {
+
+// The windows draw as the program's would on this machine.
+inline void chooseRenderer() { RenderChoice::applyForThisMachine(); }
+Q_CONSTRUCTOR_FUNCTION(chooseRenderer)
 
 // Runs the event loop and the simulated main queue for `ms` of real time (animations run on
 // real time; the services' queued work runs on the simulated queue).
