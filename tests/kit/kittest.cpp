@@ -2,6 +2,8 @@
 // cannot make, texts that follow the language and symbols that the icon font can draw.
 
 #include "devices/keyboardviewmodel.h"
+#include "kit/gradientpaint.h"
+#include "kit/renderchoice.h"
 #include "kit/roundedshadow.h"
 #include "kit/symbols.h"
 #include "language/languagemanager.h"
@@ -14,11 +16,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 
@@ -68,6 +72,11 @@ private slots:
     void everySymbolIsDrawnByTheFont();
     void everySymbolUsedInQmlIsMapped();
     void roundedShadowPictureIsTheBlurredShape();
+    void glyphShadowIsTheBlurredGlyph();
+    void gradientPaintDrawsItsShape_data();
+    void gradientPaintDrawsItsShape();
+    void softwareRendererWithoutAGpu_data();
+    void softwareRendererWithoutAGpu();
 
 private:
     SimPlatform *m_sim = nullptr;
@@ -297,6 +306,155 @@ void KitTest::roundedShadowPictureIsTheBlurredShape()
         QCOMPARE(alphaAt(middle - 1, y), alphaAt(middle, y));
     // Made once per radius, blur and colour.
     QCOMPARE(RoundedShadow::picture(12, 8, colour).image.cacheKey(), image.cacheKey());
+}
+
+// A symbol's shadow: its glyph blurred in the shadow's colour, centred in the box, with the
+// blur's reach around it.
+void KitTest::glyphShadowIsTheBlurredGlyph()
+{
+    QFont font(Symbols::fontFamily.toString());
+    font.setPixelSize(40);
+    const QString glyph = Symbols::glyph(u"shield.fill");
+    QVERIFY(!glyph.isEmpty());
+    const QRgb colour = qRgba(0, 0, 255, 200);
+    const RoundedShadow::Picture picture
+        = RoundedShadow::glyphPicture(glyph, font, QSize(50, 50), 10, colour);
+    const QImage &image = picture.image;
+    QCOMPARE(image.size(), QSize(50 + 2 * picture.reach, 50 + 2 * picture.reach));
+    const auto alphaAt = [&image](int x, int y) { return qAlpha(image.pixel(x, y)); };
+    QVERIFY(alphaAt(image.width() / 2, image.height() / 2) > 100);
+    QCOMPARE(alphaAt(0, 0), 0);
+    QCOMPARE(alphaAt(image.width() - 1, image.height() - 1), 0);
+    // Blurred: a wide band of partial cover around the glyph, where a sharp glyph has a
+    // one-pixel edge.
+    int partial = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            partial += alphaAt(x, y) > 10 && alphaAt(x, y) < 190 ? 1 : 0;
+    }
+    QVERIFY2(partial > 1000, qPrintable(QString::number(partial)));
+    QCOMPARE(RoundedShadow::glyphPicture(glyph, font, QSize(50, 50), 10, colour).image.cacheKey(),
+        image.cacheKey());
+}
+
+void KitTest::gradientPaintDrawsItsShape_data()
+{
+    QTest::addColumn<QVariantMap>("properties");
+    // Points of the 100 x 60 item and the colour each must show (transparent: nothing drawn).
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QColor>>("colours");
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor clear(0, 0, 0, 0);
+    const QVariantList redToBlue{red, blue};
+    QTest::newRow("box, left to right")
+        << QVariantMap{{u"colors"_qs, redToBlue}, {u"end"_qs, QPointF(100, 0)}}
+        << QList<QPoint>{{1, 30}, {98, 30}} << QList<QColor>{red, blue};
+    QTest::newRow("box, rounded corners stay clear")
+        << QVariantMap{{u"colors"_qs, QVariantList{red}}, {u"radius"_qs, 20}}
+        << QList<QPoint>{{0, 0}, {99, 59}, {50, 30}} << QList<QColor>{clear, clear, red};
+    QTest::newRow("outline, the middle stays clear")
+        << QVariantMap{{u"shape"_qs, int(GradientPaint::Shape::Outline)}, {u"colors"_qs, QVariantList{blue}},
+               {u"lineWidth"_qs, 4}}
+        << QList<QPoint>{{1, 30}, {50, 1}, {50, 30}} << QList<QColor>{blue, blue, clear};
+    QTest::newRow("radial, clear from its radius out")
+        << QVariantMap{{u"radial"_qs, true}, {u"colors"_qs, QVariantList{red, clear}},
+               {u"horizontalRadius"_qs, 20}, {u"verticalRadius"_qs, 20}}
+        << QList<QPoint>{{50, 30}, {75, 30}, {0, 0}} << QList<QColor>{red, clear, clear};
+    QTest::newRow("positions hold a colour before fading")
+        << QVariantMap{{u"colors"_qs, QVariantList{red, red, blue}},
+               {u"positions"_qs, QVariantList{0, 0.5, 1}}, {u"end"_qs, QPointF(100, 0)}}
+        << QList<QPoint>{{45, 30}, {99, 30}} << QList<QColor>{red, blue};
+    QTest::newRow("label fills its glyph") << QVariantMap{{u"shape"_qs, int(GradientPaint::Shape::Label)},
+        {u"colors"_qs, QVariantList{red}}, {u"text"_qs, u"\u25A0"_qs}}
+                                           << QList<QPoint>{{50, 30}, {2, 2}} << QList<QColor>{red, clear};
+    QTest::newRow("hollow label keeps only its edge")
+        << QVariantMap{{u"shape"_qs, int(GradientPaint::Shape::Label)}, {u"colors"_qs, QVariantList{red}},
+               {u"text"_qs, u"\u25A0"_qs}, {u"hollowScale"_qs, QSizeF(0.5, 0.5)}}
+        << QList<QPoint>{{50, 30}} << QList<QColor>{clear};
+    QTest::newRow("blurred box fades inside its reach")
+        << QVariantMap{{u"colors"_qs, QVariantList{blue}}, {u"blur"_qs, 6}} << QList<QPoint>{{0, 0}, {50, 30}}
+        << QList<QColor>{clear, blue};
+}
+
+void KitTest::gradientPaintDrawsItsShape()
+{
+    QFETCH(QVariantMap, properties);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QColor>, colours);
+    GradientPaint paint;
+    paint.setSize(QSizeF(100, 60));
+    QFont font;
+    font.setPixelSize(50);
+    paint.setFont(font);
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        QVERIFY2(paint.setProperty(it.key().toUtf8().constData(), it.value()), qPrintable(it.key()));
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paint.paint(&painter);
+    }
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QColor seen = image.pixelColor(points[i]);
+        const QColor want = colours[i];
+        const bool same = want.alpha() == 0
+            ? seen.alpha() < 8
+            : std::abs(seen.red() - want.red()) < 24 && std::abs(seen.green() - want.green()) < 24
+                && std::abs(seen.blue() - want.blue()) < 24 && seen.alpha() > 230;
+        QVERIFY2(same,
+            qPrintable(
+                u"(%1, %2) is %3"_qs.arg(points[i].x()).arg(points[i].y()).arg(seen.name(QColor::HexArgb))));
+    }
+}
+
+void KitTest::softwareRendererWithoutAGpu_data()
+{
+    QTest::addColumn<QStringList>("nodes");
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("software");
+    QTest::newRow("no device node") << QStringList{} << QByteArray() << QByteArray() << true;
+    QTest::newRow("a render node") << QStringList{u"renderD128"_qs} << QByteArray() << QByteArray() << false;
+    QTest::newRow("a card node") << QStringList{u"card0"_qs} << QByteArray() << QByteArray() << false;
+    QTest::newRow("other nodes only") << QStringList{u"by-path"_qs} << QByteArray() << QByteArray() << true;
+    QTest::newRow("the user's renderer wins")
+        << QStringList{} << QByteArray("QT_QUICK_BACKEND") << QByteArray("rhi") << false;
+    QTest::newRow("the user's graphics API wins")
+        << QStringList{} << QByteArray("QSG_RHI_BACKEND") << QByteArray("opengl") << false;
+    QTest::newRow("Mesa told to draw on the processor")
+        << QStringList{u"renderD128"_qs} << QByteArray("LIBGL_ALWAYS_SOFTWARE") << QByteArray("1") << true;
+}
+
+void KitTest::softwareRendererWithoutAGpu()
+{
+    QFETCH(QStringList, nodes);
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, software);
+    QTemporaryDir dri;
+    QVERIFY(dri.isValid());
+    for (const QString &node : nodes) {
+        QFile file(dri.filePath(node));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QList<QByteArray> variables{"QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "LIBGL_ALWAYS_SOFTWARE"};
+    QHash<QByteArray, QByteArray> saved;
+    for (const QByteArray &name : variables) {
+        if (qEnvironmentVariableIsSet(name.constData()))
+            saved.insert(name, qgetenv(name.constData()));
+        qunsetenv(name.constData());
+    }
+    if (!variable.isEmpty())
+        qputenv(variable.constData(), value);
+    const bool answer = RenderChoice::wantsSoftware(dri.path());
+    for (const QByteArray &name : variables) {
+        if (saved.contains(name))
+            qputenv(name.constData(), saved.value(name));
+        else
+            qunsetenv(name.constData());
+    }
+    QCOMPARE(answer, software);
 }
 
 QTEST_MAIN(KitTest)

@@ -109,6 +109,7 @@ private slots:
     void rowsAreTheStoredShortcuts();
     void editFromARowShowsTheSheet();
     void languageChangeKeepsTheSheetAndRebuildsOnce();
+    void statisticsCardFollowsItsSwitch();
 
 private:
     bool show()
@@ -391,6 +392,24 @@ void AppWindowTest::languageChangeKeepsTheSheetAndRebuildsOnce()
     QCOMPARE(title->property("text").toString(), LanguageManager::localizedString(u"keyboard.title"_s));
     // The appear action ran once, at the start.
     QCOMPARE(refreshes(), appeared);
+}
+
+// The statistics card is there while its switch in the dashboard is on, and the switch's state
+// is stored.
+void AppWindowTest::statisticsCardFollowsItsSwitch()
+{
+    storeFlags(true, true);
+    m_sim->simDefaults().setBool(u"showShortcutStats"_s, true);
+    QVERIFY(show());
+    QTRY_VERIFY(m_window->item(u"statsCard"_s));
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
+    QTRY_VERIFY(!m_window->item(u"statsCard"_s));
+    QCOMPARE(m_sim->simDefaults().boolean(u"showShortcutStats"_s), std::optional<bool>(false));
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
+    QTRY_VERIFY(m_window->item(u"statsCard"_s));
+    QCOMPARE(m_sim->simDefaults().boolean(u"showShortcutStats"_s), std::optional<bool>(true));
 }
 
 QTEST_MAIN(AppWindowTest)
