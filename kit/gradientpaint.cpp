@@ -190,8 +190,8 @@ QBrush GradientPaint::brush(const QRectF &box) const
         return colors.first();
     QGradientStops stops;
     for (qsizetype i = 0; i < colors.size(); ++i) {
-        const qreal position = i < m_positions.size() ? m_positions[i].toReal()
-                                                      : qreal(i) / qreal(colors.size() - 1);
+        const qreal position
+            = i < m_positions.size() ? m_positions[i].toReal() : qreal(i) / qreal(colors.size() - 1);
         stops.append({std::clamp<qreal>(position, 0, 1), colors[i]});
     }
     if (m_radial) {

@@ -27,7 +27,8 @@ class GradientPaint : public QQuickPaintedItem
     Q_PROPERTY(QPointF start READ start WRITE setStart NOTIFY appearanceChanged)
     Q_PROPERTY(QPointF end READ end WRITE setEnd RESET resetEnd NOTIFY appearanceChanged)
     Q_PROPERTY(bool radial READ radial WRITE setRadial NOTIFY appearanceChanged)
-    Q_PROPERTY(qreal horizontalRadius READ horizontalRadius WRITE setHorizontalRadius NOTIFY appearanceChanged)
+    Q_PROPERTY(
+        qreal horizontalRadius READ horizontalRadius WRITE setHorizontalRadius NOTIFY appearanceChanged)
     Q_PROPERTY(qreal verticalRadius READ verticalRadius WRITE setVerticalRadius NOTIFY appearanceChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY appearanceChanged)
     Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY appearanceChanged)
