@@ -69,7 +69,7 @@ double median(std::vector<double> values)
 void sideBySide(benchmark::State &state, const QString &program, const QProcessEnvironment &env,
     const QString &baseline, const QProcessEnvironment &baselineEnv, const char *ratioName)
 {
-    constexpr int rounds = 15;
+    constexpr int rounds = 25;
     for (auto _ : state) {
         std::vector<double> first;
         std::vector<double> second;

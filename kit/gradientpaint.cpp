@@ -25,8 +25,17 @@ void GradientPaint::changed()
     update();
 }
 
+void GradientPaint::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    updateImplicitSize();
+}
+
 void GradientPaint::updateImplicitSize()
 {
+    // Measured once its properties are all set: each font on the way there would load a face.
+    if (!isComponentComplete())
+        return;
     if (m_shape != Shape::Label) {
         setImplicitSize(0, 0);
         return;

@@ -93,6 +93,7 @@ public:
     [[nodiscard]] int reach() const;
 
     void paint(QPainter *painter) override;
+    void componentComplete() override;
 
     // Where a one-line `text` in `font` starts (its baseline's left end) when centred in `box`:
     // the glyphs sit as a text of the font's own line height would, whatever height the box has.
