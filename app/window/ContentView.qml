@@ -49,17 +49,18 @@ Item {
         presented: root.model.showSettings
         onDismissed: root.model.showSettings = false
 
-        // A new settings view each time the sheet is shown.
+        // A new settings view each time the sheet is shown. It is loaded by its address, so that
+        // its types load when the sheet is first shown, not with the window.
         Item {
-            implicitWidth: childrenRect.width
-            implicitHeight: childrenRect.height
+            implicitWidth: settingsContent.implicitWidth
+            implicitHeight: settingsContent.implicitHeight
 
-            Repeater {
-                model: settingsSheet.presented ? 1 : 0
-
-                SettingsView {
-                    onCloseRequested: settingsSheet.dismiss()
-                }
+            Loader {
+                id: settingsContent
+                active: settingsSheet.presented
+                source: "../settings/SettingsView.qml"
+                // The view's type is not known here, by design: its signal is looked up when loaded.
+                onLoaded: item.closeRequested.connect(settingsSheet.dismiss) // qmllint disable
             }
         }
     }
@@ -75,19 +76,17 @@ Item {
                 root.model.shortcutSheetAppeared()
         }
 
-        // A new list view each time the sheet is shown.
+        // A new list view each time the sheet is shown, loaded by its address as the settings.
         Item {
-            implicitWidth: childrenRect.width
-            implicitHeight: childrenRect.height
+            implicitWidth: shortcutContent.implicitWidth
+            implicitHeight: shortcutContent.implicitHeight
 
-            Repeater {
-                model: shortcutSheet.presented ? 1 : 0
-
-                ShortcutView {
-                    objectName: "shortcutView"
-                    viewModel: root.model.shortcutViewModel
-                    onCloseRequested: shortcutSheet.dismiss()
-                }
+            Loader {
+                id: shortcutContent
+                active: shortcutSheet.presented
+                onLoaded: item.closeRequested.connect(shortcutSheet.dismiss) // qmllint disable
+                Component.onCompleted: setSource("../../screens/shortcuts/ShortcutView.qml",
+                    { objectName: "shortcutView", viewModel: root.model.shortcutViewModel })
             }
         }
     }
