@@ -1,13 +1,14 @@
 // The program at rest, started as a user would on the Linux platform with 100 stored shortcuts
 // and one keyboard (a pipe standing in for its event node):
 //  - wakeups: context switches of all its threads with no input and no pending work. The device
-//    state refreshes the keyboard list every 5 s by design; every other wakeup is one too many
-//    (goal: none). The two are told apart by time. At rest the program writes console lines
-//    only when that timer ticks (its refresh says so), so its stdout, a FIFO read here, gives
-//    the time of each tick without touching the program. The switches of a short span around
-//    each tick are the timer's own, reported on their own; those of the spans between ticks,
-//    together longer than 10 s, are the others. A tick that comes while the span before it is
-//    still being counted fails the run rather than being counted as another wakeup;
+//    state refreshes the keyboard list every 5 s by design; the others are told apart from its
+//    by time. Of the others, the main view's dashboard ticks every second and draws what the tick
+//    changed; any more is one too many (goal: two a second at most). At rest the program writes
+//    console lines only when the refresh timer ticks (its refresh says so), so its stdout, a FIFO read here,
+//    gives the time of each tick without touching the program. The switches of a short span around each tick
+//    are the timer's own, reported on their own; those of the spans between ticks, together longer than 10 s,
+//    are the others. A tick that comes while the span before it is still being counted fails the run rather
+//    than being counted as another wakeup;
 //  - its resident memory (set against a bare window's by the main window's benchmark).
 
 #include "programhome.h"
@@ -172,6 +173,8 @@ void BM_IdleProgram(benchmark::State &state)
 
         state.counters["other_wakeups"] = double(wakeups.others);
         state.counters["other_wakeups_span_s"] = double(wakeups.quietMs) / 1000.0;
+        state.counters["other_wakeups_per_second"]
+            = wakeups.quietMs > 0 ? double(wakeups.others) * 1000.0 / double(wakeups.quietMs) : 0;
         state.counters["refresh_ticks"] = wakeups.ticks;
         state.counters["refresh_timer_wakeups"] = double(wakeups.timer);
         state.counters["rss_kb"] = double(rss);

@@ -47,8 +47,9 @@ COUNTER_GOALS = [
     ("writes per posted key event", "BM_PostKeyEvent", "writes_per_key_event", 1),
     ("console bytes per key event with key logging off", "BM_KeyEventThroughEngine", "console_bytes_per_key_event", 0),
     ("writes per forwarded frame", "BM_Forwarder/real_time", "writes_per_frame", 1),
-    ("wakeups of the idle program over 10 s and more, besides those of its 5 s device refresh",
-     "BM_IdleProgram/iterations:1", "other_wakeups", 0),
+    ("wakeups a second of the idle program over 10 s and more, besides those of its 5 s device refresh:"
+     " the dashboard's one-second tick and the frame it draws, no more",
+     "BM_IdleProgram/iterations:1", "other_wakeups_per_second", 2),
     ("main view's first frame with 100 shortcuts from process start vs a bare Qt Quick Controls window (medians, started in turn)",
      "BM_FirstFrameVsBareWindow/iterations:1", "first_frame_ratio", 1.3),
     ("main view's first frame from process start with 1,000 shortcuts vs with 10 (medians, started in turn)",
