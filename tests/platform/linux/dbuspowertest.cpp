@@ -274,6 +274,12 @@ private slots:
             }
         }
         m_mocks.clear();
+        // The bus drops a gone mock's names a moment after it exits; the next case must not
+        // meet a name whose owner no longer answers.
+        if (m_bus.isConnected()) {
+            for (const QString &name : {kLogin1, kUDisks})
+                QTRY_VERIFY_WITH_TIMEOUT(!m_bus.interface()->isServiceRegistered(name), 5000);
+        }
     }
 
     void cleanupTestCase()
