@@ -94,6 +94,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.tip.emoji
                         textFormat: Text.PlainText
+                        font.family: TextStyles.emojiFamily
                         font.pixelSize: 20 * root.s
                     }
                     Text {

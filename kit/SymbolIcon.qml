@@ -18,39 +18,41 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
+    // One text draws the glyph, or the placeholder's question mark. An icon of a single colour
+    // is the text alone: the gradient's painted twin and the placeholder's frame are made only
+    // for the icons that show them (each text would load a face of its own size).
     Text {
         id: glyphText
         anchors.centerIn: parent
-        visible: root.mapped && root.gradient.length < 2
-        text: root.glyph
+        visible: !root.mapped || root.gradient.length < 2
+        text: root.mapped ? root.glyph : "?"
         textFormat: Text.PlainText
-        font.family: SymbolTable.fontFamily
-        font.pixelSize: root.size
-        color: root.color
+        font.family: root.mapped ? SymbolTable.fontFamily : TextStyles.family
+        font.pixelSize: root.mapped ? root.size : Math.max(6, root.size * 0.6)
+        color: root.mapped ? root.color : "#FF00FF"
         renderType: Text.QtRendering
     }
 
-    GradientPaint {
+    Loader {
         anchors.fill: glyphText
-        visible: root.mapped && root.gradient.length >= 2
-        shape: GradientPaint.Label
-        text: root.glyph
-        font: glyphText.font
-        colors: root.gradient.length >= 2 ? [root.gradient[0], root.gradient[root.gradient.length - 1]] : []
+        active: root.mapped && root.gradient.length >= 2
+        // A bound component would make nothing in Qt 6.4, so qmllint cannot follow these lookups.
+        sourceComponent: GradientPaint {
+            shape: GradientPaint.Label
+            text: root.glyph // qmllint disable
+            font: glyphText.font // qmllint disable
+            colors: [root.gradient[0], root.gradient[root.gradient.length - 1]] // qmllint disable
+        }
     }
 
-    // Unmapped: a dashed magenta square with a question mark, so a missing symbol is seen.
-    Rectangle {
+    // Unmapped: a dashed magenta square around the question mark, so a missing symbol is seen.
+    Loader {
         anchors.fill: parent
-        visible: !root.mapped
-        color: "transparent"
-        border.color: "#FF00FF"
-        border.width: 1
-        Text {
-            anchors.centerIn: parent
-            text: "?"
-            color: "#FF00FF"
-            font.pixelSize: Math.max(6, root.size * 0.6)
+        active: !root.mapped
+        sourceComponent: Rectangle {
+            color: "transparent"
+            border.color: "#FF00FF"
+            border.width: 1
         }
     }
 }

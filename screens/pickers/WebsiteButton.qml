@@ -35,7 +35,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.emoji
             textFormat: Text.PlainText
-            font.family: "Noto Color Emoji"
+            font.family: TextStyles.emojiFamily
             font.pixelSize: 14
         }
         Text {
