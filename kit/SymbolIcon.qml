@@ -2,7 +2,7 @@ import QtQuick
 import Tarnello
 
 // One symbol of the screens by its name ("keyboard.macwindow"), drawn from the icon font. A name
-// the table lacks shows a visible placeholder, never nothing. With two or more `gradient`
+// the table lacks shows a visible placeholder, never nothing; no name draws nothing. With two or more `gradient`
 // colours the glyph is filled with a diagonal gradient (top-leading to bottom-trailing).
 Item {
     id: root
@@ -14,6 +14,7 @@ Item {
 
     readonly property string glyph: SymbolTable.glyph(name)
     readonly property bool mapped: glyph.length > 0
+    readonly property bool missing: name.length > 0 && !mapped
 
     implicitWidth: size
     implicitHeight: size
@@ -25,11 +26,11 @@ Item {
         id: glyphText
         anchors.centerIn: parent
         visible: !root.mapped || root.gradient.length < 2
-        text: root.mapped ? root.glyph : "?"
+        text: root.missing ? "?" : root.glyph
         textFormat: Text.PlainText
-        font.family: root.mapped ? SymbolTable.fontFamily : TextStyles.family
-        font.pixelSize: root.mapped ? root.size : Math.max(6, root.size * 0.6)
-        color: root.mapped ? root.color : "#FF00FF"
+        font.family: root.missing ? TextStyles.family : SymbolTable.fontFamily
+        font.pixelSize: root.missing ? Math.max(6, root.size * 0.6) : root.size
+        color: root.missing ? "#FF00FF" : root.color
         renderType: Text.QtRendering
     }
 
@@ -48,7 +49,7 @@ Item {
     // Unmapped: a dashed magenta square around the question mark, so a missing symbol is seen.
     Loader {
         anchors.fill: parent
-        active: !root.mapped
+        active: root.missing
         sourceComponent: Rectangle {
             color: "transparent"
             border.color: "#FF00FF"
