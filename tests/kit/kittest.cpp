@@ -71,6 +71,8 @@ private slots:
     void sheetDismissalClearsTheFlagOnce();
     void everySymbolIsDrawnByTheFont();
     void everySymbolUsedInQmlIsMapped();
+    void symbolIconShowsWhatItsNameGives_data();
+    void symbolIconShowsWhatItsNameGives();
     void roundedShadowPictureIsTheBlurredShape();
     void glyphShadowIsTheBlurredGlyph();
     void gradientPaintDrawsItsShape_data();
@@ -284,6 +286,57 @@ void KitTest::everySymbolUsedInQmlIsMapped()
 // The stretched picture of a shadow: the shape's colour inside, fading to nothing beyond the
 // blur's reach, the same along each edge's middle, so stretching its middle row and column
 // draws any size.
+void KitTest::symbolIconShowsWhatItsNameGives_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("gradient");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<bool>("frame");
+    QTest::addColumn<bool>("painted");
+    QTest::newRow("mapped") << u"keyboard"_qs << false << Symbols::glyph(u"keyboard") << false << false;
+    QTest::newRow("mapped, gradient") << u"keyboard"_qs << true << QString() << false << true;
+    QTest::newRow("not in the table") << u"no.such.symbol"_qs << false << u"?"_qs << true << false;
+    QTest::newRow("not in the table, gradient") << u"no.such.symbol"_qs << true << u"?"_qs << true << false;
+    QTest::newRow("no name") << QString() << false << QString() << false << false;
+}
+
+// What an icon shows: its glyph, its gradient's painted twin, the magenta frame and question
+// mark of a name the table lacks, or nothing without a name. The twin and the frame exist only
+// while they show.
+void KitTest::symbolIconShowsWhatItsNameGives()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, gradient);
+    QFETCH(QString, shownText);
+    QFETCH(bool, frame);
+    QFETCH(bool, painted);
+    QString errors;
+    auto object = create(*m_engine,
+        QByteArrayLiteral("import QtQuick\nimport Tarnello\nSymbolIcon { size: 20; name: \"") + name.toUtf8()
+            + (gradient ? "\"; gradient: [\"red\", \"blue\"] }" : "\" }"),
+        &errors);
+    QVERIFY2(object, qPrintable(errors));
+    auto *icon = qobject_cast<QQuickItem *>(object.get());
+    QVERIFY(icon);
+    QString text;
+    bool frameShown = false;
+    bool paintedShown = false;
+    for (QQuickItem *child : icon->childItems()) {
+        if (child->inherits("QQuickText")) {
+            if (child->isVisible())
+                text = child->property("text").toString();
+            continue;
+        }
+        for (QQuickItem *made : child->childItems()) {
+            frameShown |= made->inherits("QQuickRectangle") && made->isVisible();
+            paintedShown |= qobject_cast<GradientPaint *>(made) != nullptr && made->isVisible();
+        }
+    }
+    QCOMPARE(text, shownText);
+    QCOMPARE(frameShown, frame);
+    QCOMPARE(paintedShown, painted);
+}
+
 void KitTest::roundedShadowPictureIsTheBlurredShape()
 {
     const QRgb colour = qRgba(20, 40, 60, 128);
