@@ -89,13 +89,11 @@ Item {
                     Layout.bottomMargin: 8 * root.s
                     spacing: 10 * root.s
 
-                    Text {
+                    EmojiText {
                         id: emojiText
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.tip.emoji
-                        textFormat: Text.PlainText
-                        font.family: TextStyles.emojiFamily
-                        font.pixelSize: 20 * root.s
+                        pixelSize: 20 * root.s
                     }
                     Text {
                         objectName: "tipTitle"

@@ -32,7 +32,4 @@ QtObject {
     // There is no rounded face among the shipped fonts: the rounded design uses the same family.
     readonly property string roundedFamily: family
     readonly property string monospacedFamily: "Noto Sans Mono"
-    // Emoji are drawn from the colour emoji face named outright: left to fallback, each text's
-    // font walks through every face of the system before it finds them.
-    readonly property string emojiFamily: "Noto Color Emoji"
 }

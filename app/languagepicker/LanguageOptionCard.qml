@@ -101,11 +101,10 @@ Item {
                 radius: width / 2
                 colors: ["white", SystemColors.withOpacity(SystemColors.gray, 0.1)]
             }
-            Text {
+            EmojiText {
                 anchors.centerIn: parent
                 text: root.badge
-                textFormat: Text.PlainText
-                font.pixelSize: 26
+                pixelSize: 26
             }
         }
 

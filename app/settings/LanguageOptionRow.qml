@@ -11,11 +11,9 @@ OptionRow {
     required property string flag
     required property string name
 
-    Text {
+    EmojiText {
         text: root.flag
-        textFormat: Text.PlainText
-        font.family: TextStyles.family
-        font.pixelSize: TextStyles.title3
+        pixelSize: TextStyles.title3
     }
 
     Text {

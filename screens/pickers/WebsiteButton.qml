@@ -30,13 +30,11 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
 
-        Text {
+        EmojiText {
             id: emojiText
             anchors.verticalCenter: parent.verticalCenter
             text: root.emoji
-            textFormat: Text.PlainText
-            font.family: TextStyles.emojiFamily
-            font.pixelSize: 14
+            pixelSize: 14
         }
         Text {
             objectName: "presetName"

@@ -2,6 +2,7 @@
 // cannot make, texts that follow the language and symbols that the icon font can draw.
 
 #include "devices/keyboardviewmodel.h"
+#include "kit/emojitext.h"
 #include "kit/gradientpaint.h"
 #include "kit/renderchoice.h"
 #include "kit/roundedshadow.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QQmlComponent>
@@ -22,9 +24,12 @@
 #include <QQuickWindow>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -73,6 +78,7 @@ private slots:
     void everySymbolUsedInQmlIsMapped();
     void symbolIconShowsWhatItsNameGives_data();
     void symbolIconShowsWhatItsNameGives();
+    void emojiPictureIsMadeOnce();
     void roundedShadowPictureIsTheBlurredShape();
     void glyphShadowIsTheBlurredGlyph();
     void gradientPaintDrawsItsShape_data();
@@ -335,6 +341,43 @@ void KitTest::symbolIconShowsWhatItsNameGives()
     QCOMPARE(text, shownText);
     QCOMPARE(frameShown, frame);
     QCOMPARE(paintedShown, painted);
+}
+
+// An emoji is measured as a line of its face and drawn in colour, each picture made once per
+// text, size and pixel ratio; an item takes the measure as its size.
+void KitTest::emojiPictureIsMadeOnce()
+{
+    const QString flag = u"\U0001F1EF\U0001F1F5"_qs;
+    QFont font(EmojiText::family.toString());
+    font.setPixelSize(20);
+    const QFontMetricsF metrics(font);
+    const QSizeF size = EmojiText::measure(flag, 20);
+    QCOMPARE(size, QSizeF(std::ceil(metrics.horizontalAdvance(flag)), std::ceil(metrics.height())));
+    QVERIFY(size.width() > 10);
+
+    const QImage picture = EmojiText::picture(flag, 20, 1);
+    QCOMPARE(picture.size(), size.toSize());
+    // The flag's white and red, not one flat colour.
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                colours.insert(pixel);
+        }
+    }
+    QVERIFY2(colours.size() > 2, qPrintable(QString::number(colours.size())));
+    QCOMPARE(EmojiText::picture(flag, 20, 1).cacheKey(), picture.cacheKey());
+    const QImage sharp = EmojiText::picture(flag, 20, 2);
+    QCOMPARE(sharp.size(), size.toSize() * 2);
+    QCOMPARE(sharp.deviceIndependentSize(), size);
+    QVERIFY(EmojiText::picture(QString(), 20, 1).isNull());
+
+    auto item
+        = create(*m_engine, "import Tarnello\nEmojiText { text: \"\U0001F1EF\U0001F1F5\"; pixelSize: 20 }");
+    QVERIFY(item);
+    QCOMPARE(
+        QSizeF(item->property("implicitWidth").toReal(), item->property("implicitHeight").toReal()), size);
 }
 
 void KitTest::roundedShadowPictureIsTheBlurredShape()
