@@ -36,6 +36,7 @@ Item {
         anchors.centerIn: parent
         text: LanguageManager.text("shortcut.press_keys", LanguageManager.revision)
         textFormat: Text.PlainText
+        font.family: TextStyles.family
         font.pixelSize: TextStyles.body
         color: ThemeColors.warning
     }
