@@ -17,6 +17,9 @@ Window {
     signal answered(int index)
 
     property int answeredIndex: -1
+    // The alerts' texts are the program's own, in Simplified Chinese: drawn in that language's
+    // face, since a fallback may give their Han characters the Japanese forms.
+    readonly property string textFamily: "Noto Sans CJK SC"
 
     function answer(index) {
         if (answeredIndex >= 0)
@@ -68,6 +71,7 @@ Window {
                 Label {
                     text: root.messageText
                     textFormat: Text.PlainText
+                    font.family: root.textFamily
                     font.bold: true
                     font.pixelSize: 15
                     wrapMode: Text.Wrap
@@ -78,6 +82,7 @@ Window {
                 Label {
                     text: root.informativeText
                     textFormat: Text.PlainText
+                    font.family: root.textFamily
                     wrapMode: Text.Wrap
                     visible: text.length > 0
                     Layout.fillWidth: true
@@ -93,7 +98,10 @@ Window {
             Repeater {
                 model: root.buttons
                 // Wired here rather than in the delegate, which cannot see the window's id.
-                onItemAdded: (index, item) => item.clicked.connect(() => root.answer(index))
+                onItemAdded: (index, item) => {
+                    item.clicked.connect(() => root.answer(index))
+                    item.font.family = root.textFamily
+                }
 
                 Button {
                     required property int index

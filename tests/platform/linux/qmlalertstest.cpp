@@ -1,5 +1,6 @@
 #include "platform/linux/qmlalerts.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,19 +31,19 @@ void whenShown(std::function<void(QQuickWindow *)> act)
     timer->start();
 }
 
-// Buttons in visual order; delegates of a Repeater are children in the item tree only.
-void collectButtons(QQuickItem *item, QList<QQuickItem *> &buttons)
+// Items of `type` in visual order; delegates of a Repeater are children in the item tree only.
+void collect(QQuickItem *item, const char *type, QList<QQuickItem *> &found)
 {
-    if (item->inherits("QQuickAbstractButton"))
-        buttons.append(item);
+    if (item->inherits(type))
+        found.append(item);
     for (QQuickItem *child : item->childItems())
-        collectButtons(child, buttons);
+        collect(child, type, found);
 }
 
 QList<QQuickItem *> buttonsOf(QQuickWindow *window)
 {
     QList<QQuickItem *> buttons;
-    collectButtons(window->contentItem(), buttons);
+    collect(window->contentItem(), "QQuickAbstractButton", buttons);
     return buttons;
 }
 
@@ -95,6 +96,30 @@ private slots:
         QCOMPARE(alerts.runModal(permissionAlert()), response);
         QCOMPARE(seen, (QStringList{u"打开系统偏好设置"_s, u"稍后再说"_s}));
         QCOMPARE(shownTitle, u"需要辅助功能权限"_s);
+    }
+
+    // The alerts' texts are Simplified Chinese: the message, the informative text and the
+    // buttons are drawn in that face, not in a fallback that may give Han the Japanese forms.
+    void textsAreDrawnInTheSimplifiedChineseFace()
+    {
+        QmlAlerts alerts;
+        QStringList families;
+        whenShown([&](QQuickWindow *window) {
+            QList<QQuickItem *> texts;
+            collect(window->contentItem(), "QQuickText", texts);
+            for (QQuickItem *item : buttonsOf(window))
+                texts.append(item);
+            for (QQuickItem *text : texts) {
+                if (text->property("text").toString().contains(u"权限"_s)
+                    || text->property("text").toString().contains(u"稍后"_s))
+                    families.append(QFontInfo(text->property("font").value<QFont>()).family());
+            }
+            QMetaObject::invokeMethod(window, "answer", Q_ARG(QVariant, 1));
+        });
+        QCOMPARE(alerts.runModal(permissionAlert()), 1001);
+        // The message and the button (and the button's own label item, where the style has one).
+        QVERIFY2(families.size() >= 2, qPrintable(families.join(u", ")));
+        QCOMPARE(families, QStringList(families.size(), u"Noto Sans CJK SC"_s));
     }
 
     void timersKeepRunningWhileTheAlertIsUp()
