@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
-#include <QQuickWindow>
 
 #include <cmath>
 
@@ -129,8 +128,7 @@ QImage EmojiText::picture(const QString &text, qreal pixelSize, qreal ratio)
 
 void EmojiText::paint(QPainter *painter)
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QImage image = picture(m_text, m_pixelSize, ratio);
+    const QImage image = picture(m_text, m_pixelSize, painter->device()->devicePixelRatioF());
     if (image.isNull())
         return;
     // Drawn where a text item would draw it: at the start, centred across its height.

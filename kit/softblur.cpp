@@ -12,7 +12,7 @@ int reach(double sigma) { return std::max(1, int(std::ceil(3 * sigma))); }
 
 void blurInto(QImage &image, double sigma, QRgb color)
 {
-    const int spread = int(std::ceil(3 * sigma));
+    const int spread = reach(sigma);
     std::vector<double> kernel(2 * spread + 1);
     double sum = 0;
     for (int i = -spread; i <= spread; ++i) {
