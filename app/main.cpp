@@ -98,7 +98,11 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
                 Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
                 window->show();
                 window->raise();
-                window->requestActivate();
+                // An alert or a sheet shown over the window stays on top and keeps the input.
+                QWindow *modal = QGuiApplication::modalWindow();
+                QWindow *active = modal && modal->isVisible() ? modal : window;
+                active->raise();
+                active->requestActivate();
             });
         }
         // For the benchmarks: say when the window has drawn for the first time.
