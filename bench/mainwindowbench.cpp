@@ -118,6 +118,52 @@ void BM_FirstFrame1000Vs10Shortcuts(benchmark::State &state)
 }
 BENCHMARK(BM_FirstFrame1000Vs10Shortcuts)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A second start while the program runs, from exec to its exit (it asks the running one to
+// come forward and leaves), against the first start's time to its first frame; the two
+// measured in turn, each round with a program of its own.
+void BM_SecondStartVsFirstStart(benchmark::State &state)
+{
+    constexpr int rounds = 15;
+    for (auto _ : state) {
+        std::vector<double> firsts;
+        std::vector<double> seconds;
+        for (int round = 0; round < rounds; ++round) {
+            Home home;
+            if (!home.make()) {
+                state.SkipWithError("could not lay out the fixture home");
+                return;
+            }
+            QProcess first;
+            const double firstMs = startToFirstFrame(first, QStringLiteral(TARNELLO_BINARY), home.env);
+            if (firstMs < 0) {
+                stop(first);
+                state.SkipWithError("the first start drew no first frame");
+                return;
+            }
+            QProcess second;
+            second.setProcessEnvironment(home.env);
+            const auto start = std::chrono::steady_clock::now();
+            second.start(QStringLiteral(TARNELLO_BINARY), {});
+            const bool ended = second.waitForFinished(20000);
+            const double secondMs
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            drain(first);
+            stop(first);
+            if (!ended) {
+                stop(second);
+                state.SkipWithError("the second start did not end");
+                return;
+            }
+            firsts.push_back(firstMs);
+            seconds.push_back(secondMs);
+        }
+        state.counters["first_start_first_frame_ms"] = median(firsts);
+        state.counters["second_start_ms"] = median(seconds);
+        state.counters["second_start_ratio"] = median(seconds) / median(firsts);
+    }
+}
+BENCHMARK(BM_SecondStartVsFirstStart)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_MainViewAtRest(benchmark::State &state)
 {
     Home home;
