@@ -9,5 +9,6 @@ void ConsoleAlerts::show(const Alert &alert, Answer answer)
 {
     m_console.writeLine(alert.messageText % QStringLiteral(": ") % alert.informativeText);
     if (answer)
-        m_queue.async([answer = std::move(answer), response = lastButtonResponse(alert)] { answer(response); });
+        m_queue.async(
+            [answer = std::move(answer), response = lastButtonResponse(alert)] { answer(response); });
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/qmlalerts.h"
 
+#include "platform/windowplacement.h"
+
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -34,18 +36,14 @@ QWindow *ownerWindow(const QWindow *alert)
 // Centred on its owner, or on the screen, and inside the screen's free area.
 void place(QWindow *alert, const QWindow *owner)
 {
-    QScreen *screen = owner ? owner->screen() : alert->screen();
+    const QScreen *screen = owner ? owner->screen() : alert->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QRect over = owner ? owner->frameGeometry() : area;
     if (over.isEmpty())
         return;
-    int x = over.x() + (over.width() - alert->width()) / 2;
-    int y = over.y() + (over.height() - alert->height()) / 2;
-    if (!area.isEmpty()) {
-        x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - alert->width()));
-        y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - alert->height()));
-    }
-    alert->setPosition(x, y);
+    // Framed as the owner is, once the window manager has framed it.
+    const QMargins frame = owner ? owner->frameMargins() : QMargins();
+    alert->setFramePosition(WindowPlacement::centred(alert->size().grownBy(frame), over, area));
 }
 } // namespace
 
@@ -116,7 +114,7 @@ void QmlAlerts::finish(int index)
     Pending done = std::move(m_current);
     m_current = {};
     const int response = index >= 0 && index < done.alert.buttons.size() ? kFirstButtonResponse + index
-                                                                          : lastButtonResponse(done.alert);
+                                                                         : lastButtonResponse(done.alert);
     // Out of the window's own signal first: the answer may show the next alert, or end the program.
     QMetaObject::invokeMethod(
         &m_context,

@@ -174,8 +174,8 @@ private slots:
     {
         QmlAlerts alerts;
         QStringList shown;
-        alerts.show(permissionAlert(u"one"_s),
-            [&](int) { alerts.show(permissionAlert(u"three"_s), [](int) {}); });
+        alerts.show(
+            permissionAlert(u"one"_s), [&](int) { alerts.show(permissionAlert(u"three"_s), [](int) {}); });
         alerts.show(permissionAlert(u"two"_s), [](int) {});
         for (int i = 0; i < 3; ++i) {
             QTRY_VERIFY(alerts.currentWindow()
