@@ -1,5 +1,6 @@
 // The composition root: picks the platform, shows the window and runs the event loop.
 
+#include "app/testprobe.h"
 #include "app/window/tarnelloapp.h"
 #include "devices/keyboardservice.h"
 #include "engine/shortcutservice.h"
@@ -116,6 +117,7 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
                 Qt::SingleShotConnection);
         }
     });
+    TestProbe::fromEnvironment(&app);
     // Closing the window ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(true);
     return app.exec();

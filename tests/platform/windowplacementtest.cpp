@@ -45,7 +45,8 @@ private slots:
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QPoint>("corner");
         const QRect area(0, 30, 1280, 994); // a panel 30 high at the top
-        QTest::newRow("over the parent") << QSize(300, 400) << QRect(100, 100, 900, 800) << area << QPoint(400, 300);
+        QTest::newRow("over the parent")
+            << QSize(300, 400) << QRect(100, 100, 900, 800) << area << QPoint(400, 300);
         QTest::newRow("parent near the bottom: moved up")
             << QSize(600, 650) << QRect(100, 700, 900, 324) << area << QPoint(250, 374);
         QTest::newRow("parent off the left: moved in")
