@@ -21,11 +21,15 @@ Window {
 
     // True from present() until the sheet is gone; closing and hiding both end it, once.
     property bool shown: false
+    // True once this showing has put the sheet on screen: only then does a hide end it (a
+    // window closed before reports its hide late, after it may have been presented again).
+    property bool revealed: false
 
     function finish() {
         if (!shown)
             return
         shown = false
+        revealed = false
         // Focus does not come back to the parent by itself once the sheet is gone.
         if (transientParent)
             transientParent.requestActivate()
@@ -35,6 +39,7 @@ Window {
 
     function present() {
         shown = true
+        revealed = false
         // The content may load as the sheet is presented, and lays itself out later still: the
         // sheet comes up once it has its size, so that it is placed by that size.
         revealSoon.restart()
@@ -44,13 +49,14 @@ Window {
     // Placed by the program, never at 0,0 or wherever the window manager likes: centred on the
     // parent and inside the screen; placed again when its size changes.
     function reveal(force) {
-        if (!shown || visible)
+        if (!shown)
             return
         if (!force && (wantedSize.width <= 1 || wantedSize.height <= 1))
             return
         revealSoon.stop()
         revealAnyway.stop()
         place()
+        revealed = true
         show()
         requestActivate()
     }
@@ -97,7 +103,7 @@ Window {
         else if (visible)
             hide()
         else
-            shown = false
+            finish()
     }
     Component.onCompleted: {
         WindowPlacer.setFixedSize(root, wantedSize)
@@ -109,7 +115,7 @@ Window {
     // close (the presenter's) through visibleChanged.
     onClosing: finish()
     onVisibleChanged: {
-        if (!visible)
+        if (!visible && revealed)
             finish()
     }
 
