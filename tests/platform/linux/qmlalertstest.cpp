@@ -1,3 +1,4 @@
+#include "kit/renderchoice.h"
 #include "platform/linux/qmlalerts.h"
 
 #include <QFontInfo>
@@ -11,6 +12,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The alert windows draw as the program's would on this machine.
+void chooseRenderer() { RenderChoice::applyForThisMachine(); }
+Q_CONSTRUCTOR_FUNCTION(chooseRenderer)
+
 // Items of `type` in visual order; delegates of a Repeater are children in the item tree only.
 void collect(QQuickItem *item, const char *type, QList<QQuickItem *> &found)
 {
