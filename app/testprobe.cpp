@@ -12,8 +12,8 @@ QString field(QString text) { return text.replace(u'\t', u' ').replace(u'\n', u'
 
 QString numbers(const QRect &rect)
 {
-    return QString::number(rect.x()) % u'\t' % QString::number(rect.y()) % u'\t' % QString::number(rect.width())
-        % u'\t' % QString::number(rect.height());
+    return QString::number(rect.x()) % u'\t' % QString::number(rect.y()) % u'\t'
+        % QString::number(rect.width()) % u'\t' % QString::number(rect.height());
 }
 
 // Each named item with its place and the part of it that its clipping views let be seen.
@@ -29,8 +29,8 @@ void listItems(const QQuickItem *item, const QString &window, QRect seen, QStrin
     if (!item->objectName().isEmpty()) {
         const QVariant text = item->property("text");
         out += u"item\t" % window % u'\t' % item->objectName() % u'\t' % numbers(place) % u'\t'
-            % (text.canConvert<QString>() ? field(text.toString()) : QString()) % u'\t' % numbers(seen & place)
-            % u'\n';
+            % (text.canConvert<QString>() ? field(text.toString()) : QString()) % u'\t'
+            % numbers(seen & place) % u'\n';
     }
     for (const QQuickItem *child : item->childItems())
         listItems(child, window, seen, out);
@@ -64,8 +64,8 @@ void TestProbe::write() const
             continue;
         const QRect frame = quick->geometry();
         const QString name = quick->objectName().isEmpty() ? QStringLiteral("-") : quick->objectName();
-        out += u"window\t" % name % u'\t' % field(quick->title()) % u'\t' % numbers(frame) % u'\t' % QString::number(quick->isActive() ? 1 : 0) % u'\t'
-            % QString::number(quick->winId()) % u'\n';
+        out += u"window\t" % name % u'\t' % field(quick->title()) % u'\t' % numbers(frame) % u'\t'
+            % QString::number(quick->isActive() ? 1 : 0) % u'\t' % QString::number(quick->winId()) % u'\n';
         listItems(quick->contentItem(), name, frame, out);
     }
     QSaveFile file(m_path);

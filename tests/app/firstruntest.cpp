@@ -108,8 +108,9 @@ class FirstRunTest : public QObject
                 break;
             const QPoint middle = frame->rect.center();
             const bool down = item->rect.center().y() > item->seen.center().y() || item->seen.isEmpty();
-            if (!run(u"xdotool"_s, {u"mousemove"_s, QString::number(middle.x()), QString::number(middle.y()),
-                    u"click"_s, down ? u"5"_s : u"4"_s}))
+            if (!run(u"xdotool"_s,
+                    {u"mousemove"_s, QString::number(middle.x()), QString::number(middle.y()), u"click"_s,
+                        down ? u"5"_s : u"4"_s}))
                 return false;
             item = waitFor(window, name);
         }
@@ -168,7 +169,8 @@ private slots:
         // leaves a marker.
         QFile entry(path(u"data/applications/helpviewer.desktop"_s));
         QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Help viewer\nMimeType=text/html;\nExec=/usr/bin/touch "
+        entry.write(
+            "[Desktop Entry]\nType=Application\nName=Help viewer\nMimeType=text/html;\nExec=/usr/bin/touch "
             + path(u"help-opened"_s).toUtf8() + "\n");
         entry.close();
         QFile mimeapps(path(u"config/mimeapps.list"_s));
@@ -299,7 +301,8 @@ private slots:
 
         // Typed on the keyboard: the shortcut fires.
         typeOnKeyboard({KEY_LEFTSHIFT, KEY_LEFTALT, KEY_K});
-        QTRY_VERIFY_WITH_TIMEOUT((said += output()).contains(u"lockScreen"_s) || said.contains(u"锁定"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (said += output()).contains(u"lockScreen"_s) || said.contains(u"锁定"_s), 10000);
         QVERIFY(alive());
 
         // Closing the window ends the program.
@@ -320,7 +323,8 @@ private slots:
             const auto stored = ShortcutJson::decode(store.data(u"Shortcuts"_s).value_or(QByteArray()));
             QVERIFY(stored.shortcuts);
             QCOMPARE(stored.shortcuts->size(), 1);
-            QCOMPARE(QSet<QString>(stored.shortcuts->first().keys.cbegin(), stored.shortcuts->first().keys.cend()),
+            QCOMPARE(
+                QSet<QString>(stored.shortcuts->first().keys.cbegin(), stored.shortcuts->first().keys.cend()),
                 (QSet<QString>{u"Shift"_s, u"Option"_s, u"K"_s}));
             QCOMPARE(stored.shortcuts->first().usageCount, qint64(1));
         }

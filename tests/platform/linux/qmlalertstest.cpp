@@ -1,5 +1,5 @@
-#include "kit/renderchoice.h"
 #include "platform/linux/qmlalerts.h"
+#include "kit/renderchoice.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
