@@ -64,6 +64,15 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
+// Reports the median of each series and the ratio of the first median to the second.
+void reportMedians(benchmark::State &state, const std::vector<double> &a, const char *aName,
+    const std::vector<double> &b, const char *bName, const char *ratioName)
+{
+    state.counters[aName] = median(a);
+    state.counters[bName] = median(b);
+    state.counters[ratioName] = median(a) / median(b);
+}
+
 // Starts two programs in turn, `rounds` times each, so that both meet the same load of a shared
 // machine; reports the median of each and their ratio.
 void sideBySide(benchmark::State &state, const QString &program, const QProcessEnvironment &env,
@@ -83,9 +92,7 @@ void sideBySide(benchmark::State &state, const QString &program, const QProcessE
             first.push_back(a);
             second.push_back(b);
         }
-        state.counters["first_frame_ms"] = median(first);
-        state.counters["baseline_first_frame_ms"] = median(second);
-        state.counters[ratioName] = median(first) / median(second);
+        reportMedians(state, first, "first_frame_ms", second, "baseline_first_frame_ms", ratioName);
     }
 }
 
@@ -157,9 +164,8 @@ void BM_SecondStartVsFirstStart(benchmark::State &state)
             firsts.push_back(firstMs);
             seconds.push_back(secondMs);
         }
-        state.counters["first_start_first_frame_ms"] = median(firsts);
-        state.counters["second_start_ms"] = median(seconds);
-        state.counters["second_start_ratio"] = median(seconds) / median(firsts);
+        reportMedians(
+            state, seconds, "second_start_ms", firsts, "first_start_first_frame_ms", "second_start_ratio");
     }
 }
 BENCHMARK(BM_SecondStartVsFirstStart)->Iterations(1)->Unit(benchmark::kSecond);
