@@ -149,6 +149,16 @@ class FirstRunTest : public QObject
         for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
             QVERIFY(writeKey(m_keyboard, *it, 0));
     }
+    // With TARNELLO_FIRSTRUN_SHOTS naming a folder, the whole X screen, decorations included,
+    // to look at (ImageMagick's import).
+    void shot(const QString &name) const
+    {
+        const QString dir = qEnvironmentVariable("TARNELLO_FIRSTRUN_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(600);
+        (void)run(u"import"_s, {u"-window"_s, u"root"_s, dir + u'/' + name + u".png"_s});
+    }
     // The window manager's close button.
     [[nodiscard]] bool closeWindow(const QString &window) const
     {
@@ -222,6 +232,8 @@ private slots:
 
         // The picker: a language, then Continue.
         QVERIFY(waitActive(u"-"_s));
+        QVERIFY(waitFor(u"-"_s, u"continueButton"_s));
+        shot(u"1-picker"_s);
         QVERIFY(click(u"-"_s, u"languageOption-en"_s));
         QVERIFY(click(u"-"_s, u"continueButton"_s));
 
@@ -231,12 +243,14 @@ private slots:
             QVERIFY(click(u"-"_s, u"onboardingNext"_s));
             QTest::qWait(700);
         }
+        shot(u"2-onboarding"_s);
         QVERIFY(click(u"-"_s, u"onboardingGetStarted"_s));
 
         // The main view, and over it the permission alert, twice, one after the other.
         QVERIFY(waitFor(u"-"_s, u"mainTitle"_s));
         QVERIFY(waitActive(u"alertWindow"_s));
         const qulonglong first = windowId(u"alertWindow"_s);
+        shot(u"3-alert"_s);
         QVERIFY(alive());
 
         // A second start while an alert is shown: it leaves at once, the alert stays.
@@ -275,6 +289,7 @@ private slots:
         QVERIFY(waitActive(u"-"_s));
         QVERIFY(click(u"-"_s, u"settingsButton"_s));
         QVERIFY(waitActive(u"settingsSheet"_s));
+        shot(u"4-settings"_s);
         QVERIFY(click(u"settingsSheet"_s, u"themeRow-theme.dark"_s));
         QVERIFY(click(u"settingsSheet"_s, u"languageRow-ja"_s));
         QTest::qWait(500);
@@ -292,9 +307,11 @@ private slots:
         QVERIFY(waitFor(u"addSheet"_s, u"recordedKey-K"_s));
         QVERIFY(click(u"addSheet"_s, u"stopRecordingButton"_s));
         QVERIFY(click(u"addSheet"_s, u"actionType-systemAction"_s));
+        shot(u"5-add-form"_s);
         QVERIFY(click(u"addSheet"_s, u"saveButton"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!find(u"addSheet"_s, u"#window"_s), 5000);
         QVERIFY(waitActive(u"shortcutSheet"_s));
+        shot(u"6-list-sheet"_s);
         QVERIFY(click(u"shortcutSheet"_s, u"closeButton"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!find(u"shortcutSheet"_s, u"#window"_s), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(find(u"-"_s, u"shortcutCount"_s).value_or(Shown{}).text, u"1"_s, 5000);
@@ -338,6 +355,7 @@ private slots:
         QVERIFY(!find(u"-"_s, u"onboardingNext"_s));
         QTRY_COMPARE_WITH_TIMEOUT(find(u"-"_s, u"shortcutCount"_s).value_or(Shown{}).text, u"1"_s, 5000);
         QVERIFY(find(u"-"_s, u"actionSentence"_s));
+        shot(u"7-second-start"_s);
         QVERIFY(!find(u"alertWindow"_s, u"#window"_s));
         QVERIFY(waitActive(u"-"_s));
         QVERIFY(closeWindow(u"-"_s));
