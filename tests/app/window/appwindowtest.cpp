@@ -17,6 +17,7 @@
 #include "platform/sim/simuserdefaults.h"
 
 #include <QPointer>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -116,6 +117,8 @@ private slots:
     void aWidthTheUserChoseIsKept();
     void sheetsAreCentredOverTheWindow_data();
     void sheetsAreCentredOverTheWindow();
+    void sheetsClosedByTheWindowManager_data();
+    void sheetsClosedByTheWindowManager();
 
 private:
     bool show()
@@ -555,6 +558,53 @@ void AppWindowTest::sheetsAreCentredOverTheWindow()
         QCOMPARE(shown->maximumSize(), shown->size());
         present(false);
         QTRY_VERIFY(!sheet(sheetName)->isVisible());
+    }
+}
+
+// The window manager's close button (and Escape, pressed twice) ends a sheet as its own close
+// control does: its flag is cleared once, and it can be shown again.
+void AppWindowTest::sheetsClosedByTheWindowManager_data()
+{
+    QTest::addColumn<QString>("sheetName");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("settings, close button") << u"settingsSheet"_s << u"wm"_s;
+    QTest::newRow("shortcut list, close button") << u"shortcutSheet"_s << u"wm"_s;
+    QTest::newRow("settings, Escape twice") << u"settingsSheet"_s << u"escape"_s;
+}
+
+void AppWindowTest::sheetsClosedByTheWindowManager()
+{
+    QFETCH(QString, sheetName);
+    QFETCH(QString, how);
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    const bool settings = sheetName == u"settingsSheet"_s;
+    int clears = 0;
+    const auto flag = [&] { return settings ? model->showSettings() : model->showShortcutView(); };
+    QObject::connect(model,
+        settings ? &MainWindowModel::showSettingsChanged : &MainWindowModel::showShortcutViewChanged, model,
+        [&] { clears += flag() ? 0 : 1; });
+    for (int showing = 1; showing <= 2; ++showing) {
+        if (settings)
+            model->setShowSettings(true);
+        else
+            model->setShowShortcutView(true);
+        QTRY_VERIFY(sheet(sheetName) && sheet(sheetName)->isExposed());
+        QWindow *shown = sheet(sheetName);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        if (how == u"wm") {
+            QCOMPARE(QProcess::execute(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(shown->winId())}), 0);
+        } else {
+            QTest::keyClick(shown, Qt::Key_Escape);
+            if (QWindow *focus = QGuiApplication::focusWindow())
+                QTest::keyClick(focus, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!shown->isVisible());
+        m_window->settle(100);
+        QVERIFY(!flag());
+        QCOMPARE(clears, showing);
     }
 }
 
