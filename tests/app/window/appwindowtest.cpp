@@ -155,6 +155,14 @@ private:
         }
         return nullptr;
     }
+    // Shows or hides a sheet of the main view by its presenting flag.
+    static void present(MainWindowModel &model, const QString &sheetName, bool shown)
+    {
+        if (sheetName == u"settingsSheet"_s)
+            model.setShowSettings(shown);
+        else
+            model.setShowShortcutView(shown);
+    }
     void storeFlags(bool selectedLanguage, bool launchedBefore)
     {
         m_sim->simDefaults().setBool(u"hasSelectedLanguage"_s, selectedLanguage);
@@ -518,14 +526,8 @@ void AppWindowTest::sheetsAreCentredOverTheWindow()
     QQuickWindow *window = m_window->window();
     QTRY_VERIFY(!window->frameMargins().isNull());
     const QRect area = window->screen()->availableGeometry();
-    const auto present = [&](bool shown) {
-        if (sheetName == u"settingsSheet"_s)
-            model->setShowSettings(shown);
-        else
-            model->setShowShortcutView(shown);
-    };
     for (int showing = 1; showing <= 2; ++showing) {
-        present(true);
+        present(*model, sheetName, true);
         QTRY_VERIFY(sheet(sheetName) && sheet(sheetName)->isExposed());
         QWindow *shown = sheet(sheetName);
         QTRY_VERIFY(!shown->frameMargins().isNull());
@@ -556,7 +558,7 @@ void AppWindowTest::sheetsAreCentredOverTheWindow()
         // The window manager offers no resize the content would not follow.
         QCOMPARE(shown->minimumSize(), shown->size());
         QCOMPARE(shown->maximumSize(), shown->size());
-        present(false);
+        present(*model, sheetName, false);
         QTRY_VERIFY(!sheet(sheetName)->isVisible());
     }
 }
@@ -587,10 +589,7 @@ void AppWindowTest::sheetsClosedByTheWindowManager()
         settings ? &MainWindowModel::showSettingsChanged : &MainWindowModel::showShortcutViewChanged, model,
         [&] { clears += flag() ? 0 : 1; });
     for (int showing = 1; showing <= 2; ++showing) {
-        if (settings)
-            model->setShowSettings(true);
-        else
-            model->setShowShortcutView(true);
+        present(*model, sheetName, true);
         QTRY_VERIFY(sheet(sheetName) && sheet(sheetName)->isExposed());
         QWindow *shown = sheet(sheetName);
         QVERIFY(QTest::qWaitForWindowActive(shown));
