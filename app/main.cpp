@@ -1,5 +1,6 @@
 // The composition root: picks the platform, shows the window and runs the event loop.
 
+#include "app/testprobe.h"
 #include "app/window/tarnelloapp.h"
 #include "devices/keyboardservice.h"
 #include "engine/shortcutservice.h"
@@ -98,7 +99,11 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
                 Platform::current().console().writeLine(QStringLiteral("Tarnello - 已在运行"));
                 window->show();
                 window->raise();
-                window->requestActivate();
+                // An alert or a sheet shown over the window stays on top and keeps the input.
+                QWindow *modal = QGuiApplication::modalWindow();
+                QWindow *active = modal && modal->isVisible() ? modal : window;
+                active->raise();
+                active->requestActivate();
             });
         }
         // For the benchmarks: say when the window has drawn for the first time.
@@ -112,6 +117,7 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
                 Qt::SingleShotConnection);
         }
     });
+    TestProbe::fromEnvironment(&app);
     // Closing the window ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(true);
     return app.exec();

@@ -64,6 +64,15 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
+// Reports the median of each series and the ratio of the first median to the second.
+void reportMedians(benchmark::State &state, const std::vector<double> &a, const char *aName,
+    const std::vector<double> &b, const char *bName, const char *ratioName)
+{
+    state.counters[aName] = median(a);
+    state.counters[bName] = median(b);
+    state.counters[ratioName] = median(a) / median(b);
+}
+
 // Starts two programs in turn, `rounds` times each, so that both meet the same load of a shared
 // machine; reports the median of each and their ratio.
 void sideBySide(benchmark::State &state, const QString &program, const QProcessEnvironment &env,
@@ -83,9 +92,7 @@ void sideBySide(benchmark::State &state, const QString &program, const QProcessE
             first.push_back(a);
             second.push_back(b);
         }
-        state.counters["first_frame_ms"] = median(first);
-        state.counters["baseline_first_frame_ms"] = median(second);
-        state.counters[ratioName] = median(first) / median(second);
+        reportMedians(state, first, "first_frame_ms", second, "baseline_first_frame_ms", ratioName);
     }
 }
 
@@ -117,6 +124,51 @@ void BM_FirstFrame1000Vs10Shortcuts(benchmark::State &state)
         "first_frame_ratio");
 }
 BENCHMARK(BM_FirstFrame1000Vs10Shortcuts)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A second start while the program runs, from exec to its exit (it asks the running one to
+// come forward and leaves), against the first start's time to its first frame; the two
+// measured in turn, each round with a program of its own.
+void BM_SecondStartVsFirstStart(benchmark::State &state)
+{
+    constexpr int rounds = 15;
+    for (auto _ : state) {
+        std::vector<double> firsts;
+        std::vector<double> seconds;
+        for (int round = 0; round < rounds; ++round) {
+            Home home;
+            if (!home.make()) {
+                state.SkipWithError("could not lay out the fixture home");
+                return;
+            }
+            QProcess first;
+            const double firstMs = startToFirstFrame(first, QStringLiteral(TARNELLO_BINARY), home.env);
+            if (firstMs < 0) {
+                stop(first);
+                state.SkipWithError("the first start drew no first frame");
+                return;
+            }
+            QProcess second;
+            second.setProcessEnvironment(home.env);
+            const auto start = std::chrono::steady_clock::now();
+            second.start(QStringLiteral(TARNELLO_BINARY), {});
+            const bool ended = second.waitForFinished(20000);
+            const double secondMs
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            drain(first);
+            stop(first);
+            if (!ended) {
+                stop(second);
+                state.SkipWithError("the second start did not end");
+                return;
+            }
+            firsts.push_back(firstMs);
+            seconds.push_back(secondMs);
+        }
+        reportMedians(
+            state, seconds, "second_start_ms", firsts, "first_start_first_frame_ms", "second_start_ratio");
+    }
+}
+BENCHMARK(BM_SecondStartVsFirstStart)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_MainViewAtRest(benchmark::State &state)
 {

@@ -256,8 +256,10 @@ void KeyboardService::showAccessibilityAlert()
         = QStringLiteral("请允许本应用读取键盘并写入 /dev/uinput（将当前用户加入 input 用户组，并安装随附的 "
                          "udev 规则 70-tarnello-input.rules），以便监听键盘快捷键。");
     alert.buttons = {QStringLiteral("查看设置方法"), QStringLiteral("取消")};
-    if (Platform::current().alerts().runModal(alert) == Alerts::kFirstButtonResponse)
-        Platform::current().workspace().openPermissionSettings();
+    Platform::current().alerts().show(alert, [](int response) {
+        if (response == Alerts::kFirstButtonResponse)
+            Platform::current().workspace().openPermissionSettings();
+    });
 }
 
 void KeyboardService::setActiveDevice(const std::optional<QString> &deviceId)

@@ -117,10 +117,17 @@ void KeyboardViewModel::showAccessibilityAlert()
         "请将当前用户加入 input 用户组，并安装随附的 udev 规则（70-tarnello-input.rules）。\n\n"
         "完成后请注销并重新登录，快捷键功能即可启用。");
     alert.buttons = {QStringLiteral("查看设置方法"), QStringLiteral("稍后再说")};
-    if (Platform::current().alerts().runModal(alert) != Alerts::kFirstButtonResponse)
-        return;
-    Platform::current().workspace().openPermissionSettings();
-    queue().after(kRecheckDelay, whileAlive([](KeyboardViewModel &self) { self.recheckAccessibility(); }));
+    // The answer comes once the alert has closed, which may be after this view model is gone:
+    // the settings the user asked for still open, the re-check is this view model's.
+    auto recheck = whileAlive([](KeyboardViewModel &self) {
+        queue().after(kRecheckDelay, self.whileAlive([](KeyboardViewModel &s) { s.recheckAccessibility(); }));
+    });
+    Platform::current().alerts().show(alert, [recheck = std::move(recheck)](int response) {
+        if (response != Alerts::kFirstButtonResponse)
+            return;
+        Platform::current().workspace().openPermissionSettings();
+        recheck();
+    });
 }
 
 void KeyboardViewModel::recheckAccessibility()
@@ -144,5 +151,5 @@ void KeyboardViewModel::showAccessibilityGrantedAlert()
     alert.messageText = QStringLiteral("辅助功能权限已启用");
     alert.informativeText = QStringLiteral("快捷键功能现在已经可以使用。");
     alert.buttons = {QStringLiteral("确定")};
-    (void)Platform::current().alerts().runModal(alert);
+    Platform::current().alerts().show(alert, {});
 }

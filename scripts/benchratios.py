@@ -54,6 +54,8 @@ COUNTER_GOALS = [
      "BM_FirstFrameVsBareWindow/iterations:1", "first_frame_ratio", 1.3),
     ("main view's first frame from process start with 1,000 shortcuts vs with 10 (medians, started in turn)",
      "BM_FirstFrame1000Vs10Shortcuts/iterations:1", "first_frame_ratio", 1.2),
+    ("a second start from exec to its exit vs the first start's time to its first frame (medians, in turn)",
+     "BM_SecondStartVsFirstStart/iterations:1", "second_start_ratio", 0.3),
     ("resident memory with the main view shown (100 shortcuts) vs a bare Qt Quick Controls window",
      "BM_MainViewAtRest/iterations:1", "rss_ratio", 1.3),
     ("CPU time of an idle minute with the main view shown vs the bare window updating one text each second",

@@ -1,8 +1,11 @@
 # Sourced by scripts/test and .ci/run: starts the services the tests talk to, each private to
 # this run, and stops them again by process id. Nothing here touches the user's own session.
-#   start_test_services   exports DISPLAY, DBUS_SYSTEM_BUS_ADDRESS, DBUS_SESSION_BUS_ADDRESS,
+#   start_test_services   starts an X server with a window manager (openbox), exports DISPLAY, DBUS_SYSTEM_BUS_ADDRESS, DBUS_SESSION_BUS_ADDRESS,
 #                         XDG_RUNTIME_DIR and PULSE_SERVER for the tests
 #   stop_test_services    stops everything start_test_services started
+
+# shellcheck source=scripts/x-server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x-server.sh"
 
 TARNELLO_SERVICE_PIDS=()
 TARNELLO_SERVICE_DIR=""
@@ -17,17 +20,10 @@ start_test_services() {
   TARNELLO_SERVICE_DIR=$(mktemp -d /tmp/tarnello-services.XXXXXX)
   chmod 700 "$TARNELLO_SERVICE_DIR"
 
-  # Xvfb: Qt Quick effects draw nothing offscreen, so screens are drawn on a virtual X server.
-  local displayfile="$TARNELLO_SERVICE_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >"$TARNELLO_SERVICE_DIR/xvfb.log" 2>&1 &
-  TARNELLO_SERVICE_PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    [[ -s "$displayfile" ]] && break
-    sleep 0.1
-  done
-  [[ -s "$displayfile" ]] || { _service_fail "Xvfb did not start (see $TARNELLO_SERVICE_DIR/xvfb.log)"; return 1; }
-  export DISPLAY=":$(head -n1 "$displayfile")"
+  # Xvfb with a window manager: Qt Quick effects draw nothing offscreen, so screens are drawn on
+  # a virtual X server, managed as on a real desktop.
+  start_x_server "$TARNELLO_SERVICE_DIR" || { _service_fail "no X server"; return 1; }
+  TARNELLO_SERVICE_PIDS+=("${X_SERVER_PIDS[@]}")
 
   # Two private buses: one stands in for the system bus (BlueZ, logind, UDisks2 mocks), one
   # for the session bus (desktop portal), so tests never reach the machine's real services.

@@ -23,6 +23,9 @@ Item {
 
     readonly property real contentWidth: width
     readonly property real contentHeight: height
+    // The free space above, between and below gives way on a low window (down to a quarter of
+    // itself at the window's minimum height) before the content has to scroll.
+    readonly property real spacingShare: Math.max(0.25, Math.min(1, (contentHeight - 550) / 210))
     // 0 and 1 are the circles' two positions; it glides between them for as long as the picker
     // is shown.
     property real drift
@@ -76,177 +79,188 @@ Item {
         y: (root.height - height) / 2 + 220 - 20 * root.drift
     }
 
-    ColumnLayout {
-        id: column
-        // As tall as the view; a taller content stays centred and overflows at both ends.
-        width: root.width
-        height: Math.max(root.height, implicitHeight)
-        y: (root.height - height) / 2
-        spacing: 0
+    // A content taller than the view scrolls, so that the options and Continue stay reachable.
+    Flickable {
+        id: scroller
+        objectName: "pickerScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.height
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: interactive
 
         ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 20
+            id: column
+            // As tall as the view, or as its content.
+            width: scroller.width
+            height: Math.max(scroller.height, implicitHeight)
+            spacing: 0
 
-            Item {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: root.contentHeight * 0.08
-                implicitWidth: 100
-                implicitHeight: 100
-
-                // A white glow fading out 40 points from the centre, softened by a 10-point blur.
-                GradientPaint {
-                    anchors.fill: parent
-                    radial: true
-                    horizontalRadius: 48
-                    verticalRadius: 48
-                    colors: [Qt.rgba(1, 1, 1, 0.8), Qt.rgba(1, 1, 1, 0)]
-                }
-
-                Shadow {
-                    anchors.fill: globe
-                    target: globe
-                    blur: 10
-                    verticalOffset: 5
-                    color: SystemColors.withOpacity(SystemColors.blue, 0.3)
-                }
-                SymbolIcon {
-                    id: globe
-                    anchors.centerIn: parent
-                    name: "globe"
-                    size: 50
-                    gradient: [SystemColors.blue, SystemColors.withOpacity(SystemColors.purple, 0.8)]
-                }
-            }
-
-            Text {
-                objectName: "pickerTitle"
+            ColumnLayout {
                 Layout.fillWidth: true
-                text: selection.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                font.family: TextStyles.roundedFamily
-                font.pixelSize: 38
-                font.weight: Font.Light
-                color: SystemColors.label
-            }
+                spacing: 20
 
-            Text {
-                objectName: "pickerSubtitle"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 30
-                text: selection.subtitle
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                font.family: TextStyles.roundedFamily
-                font.pixelSize: 17
-                color: SystemColors.secondaryLabel
-            }
-        }
+                Item {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: root.contentHeight * 0.08 * root.spacingShare
+                    implicitWidth: 100
+                    implicitHeight: 100
 
-        ColumnLayout {
-            id: optionList
-            objectName: "optionList"
-            readonly property real sidePadding: Math.min(40, root.contentWidth * 0.1)
-            // Points below its place; 50 until the options are revealed.
-            property real offset: selection.showOptions ? 0 : 50
+                    // A white glow fading out 40 points from the centre, softened by a 10-point blur.
+                    GradientPaint {
+                        anchors.fill: parent
+                        radial: true
+                        horizontalRadius: 48
+                        verticalRadius: 48
+                        colors: [Qt.rgba(1, 1, 1, 0.8), Qt.rgba(1, 1, 1, 0)]
+                    }
 
-            Layout.fillWidth: true
-            Layout.leftMargin: sidePadding
-            Layout.rightMargin: sidePadding
-            spacing: 14
-            opacity: selection.showOptions ? 1 : 0
-            // Hidden options take no taps.
-            enabled: selection.showOptions
-            transform: Translate { y: optionList.offset }
-
-            Behavior on opacity {
-                Spring { response: 0.6; damping: 0.8 }
-            }
-            Behavior on offset {
-                Spring { response: 0.6; damping: 0.8 }
-            }
-
-            Repeater {
-                model: selection.options
-
-                LanguageOptionCard {
-                    required property var modelData
-
-                    Layout.fillWidth: true
-                    language: modelData.language
-                    badge: modelData.badge
-                    name: modelData.name
-                    subtitle: modelData.subtitle
-                    isSelected: language === selection.selectedLanguage
-                    onAction: selection.selectLanguage(language)
+                    Shadow {
+                        anchors.fill: globe
+                        target: globe
+                        blur: 10
+                        verticalOffset: 5
+                        color: SystemColors.withOpacity(SystemColors.blue, 0.3)
+                    }
+                    SymbolIcon {
+                        id: globe
+                        anchors.centerIn: parent
+                        name: "globe"
+                        size: 50
+                        gradient: [SystemColors.blue, SystemColors.withOpacity(SystemColors.purple, 0.8)]
+                    }
                 }
-            }
-        }
 
-        Item {
-            Layout.fillHeight: true
-            Layout.minimumHeight: root.contentHeight * 0.05
-        }
-
-        ColumnLayout {
-            Layout.fillWidth: true
-            Layout.bottomMargin: root.contentHeight * 0.08
-            spacing: 16
-
-            Item {
-                id: continueButton
-                objectName: "continueButton"
-                Layout.alignment: Qt.AlignHCenter
-                implicitWidth: Math.min(320, root.contentWidth * 0.8)
-                implicitHeight: 50
-
-                Shadow {
-                    anchors.fill: buttonFill
-                    target: buttonFill
-                    blur: 8
-                    verticalOffset: 4
-                    color: SystemColors.withOpacity(SystemColors.blue, 0.3)
-                }
-                GradientRect {
-                    id: buttonFill
-                    anchors.fill: parent
-                    radius: 12
-                    colors: [SystemColors.blue, SystemColors.purple]
-                    start: Qt.point(0, height / 2)
-                    end: Qt.point(width, height / 2)
-                }
                 Text {
-                    objectName: "continueLabel"
-                    anchors.centerIn: parent
-                    text: selection.continueLabel
+                    objectName: "pickerTitle"
+                    Layout.fillWidth: true
+                    text: selection.title
                     textFormat: Text.PlainText
-                    font.family: TextStyles.family
-                    font.pixelSize: 17
-                    font.weight: Font.Medium
-                    color: "white"
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: TextStyles.roundedFamily
+                    font.pixelSize: 38
+                    font.weight: Font.Light
+                    color: SystemColors.label
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: {
-                        selection.confirmSelection()
-                        root.hasSelectedLanguage = true
+
+                Text {
+                    objectName: "pickerSubtitle"
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 30
+                    text: selection.subtitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: TextStyles.roundedFamily
+                    font.pixelSize: 17
+                    color: SystemColors.secondaryLabel
+                }
+            }
+
+            ColumnLayout {
+                id: optionList
+                objectName: "optionList"
+                readonly property real sidePadding: Math.min(40, root.contentWidth * 0.1)
+                // Points below its place; 50 until the options are revealed.
+                property real offset: selection.showOptions ? 0 : 50
+
+                Layout.fillWidth: true
+                Layout.leftMargin: sidePadding
+                Layout.rightMargin: sidePadding
+                spacing: 14
+                opacity: selection.showOptions ? 1 : 0
+                // Hidden options take no taps.
+                enabled: selection.showOptions
+                transform: Translate { y: optionList.offset }
+
+                Behavior on opacity {
+                    Spring { response: 0.6; damping: 0.8 }
+                }
+                Behavior on offset {
+                    Spring { response: 0.6; damping: 0.8 }
+                }
+
+                Repeater {
+                    model: selection.options
+
+                    LanguageOptionCard {
+                        required property var modelData
+
+                        Layout.fillWidth: true
+                        language: modelData.language
+                        badge: modelData.badge
+                        name: modelData.name
+                        subtitle: modelData.subtitle
+                        isSelected: language === selection.selectedLanguage
+                        onAction: selection.selectLanguage(language)
                     }
                 }
             }
 
-            Text {
-                objectName: "pickerHint"
+            Item {
+                Layout.fillHeight: true
+                Layout.minimumHeight: root.contentHeight * 0.05 * root.spacingShare
+            }
+
+            ColumnLayout {
                 Layout.fillWidth: true
-                text: selection.hint
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                font.family: TextStyles.family
-                font.pixelSize: 13
-                color: SystemColors.secondaryLabel
+                Layout.bottomMargin: root.contentHeight * 0.08 * root.spacingShare
+                spacing: 16
+
+                Item {
+                    id: continueButton
+                    objectName: "continueButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: Math.min(320, root.contentWidth * 0.8)
+                    implicitHeight: 50
+
+                    Shadow {
+                        anchors.fill: buttonFill
+                        target: buttonFill
+                        blur: 8
+                        verticalOffset: 4
+                        color: SystemColors.withOpacity(SystemColors.blue, 0.3)
+                    }
+                    GradientRect {
+                        id: buttonFill
+                        anchors.fill: parent
+                        radius: 12
+                        colors: [SystemColors.blue, SystemColors.purple]
+                        start: Qt.point(0, height / 2)
+                        end: Qt.point(width, height / 2)
+                    }
+                    Text {
+                        objectName: "continueLabel"
+                        anchors.centerIn: parent
+                        text: selection.continueLabel
+                        textFormat: Text.PlainText
+                        font.family: TextStyles.family
+                        font.pixelSize: 17
+                        font.weight: Font.Medium
+                        color: "white"
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            selection.confirmSelection()
+                            root.hasSelectedLanguage = true
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "pickerHint"
+                    Layout.fillWidth: true
+                    text: selection.hint
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: TextStyles.family
+                    font.pixelSize: 13
+                    color: SystemColors.secondaryLabel
+                }
             }
         }
     }

@@ -11,13 +11,29 @@ Window {
     required property TarnelloApp app
 
     title: ""
-    visible: true
     color: ThemeColors.windowBackground
-    width: Math.max(720, minimumWidth)
-    height: 860
     // The main view's cards are never squeezed: the window is at least as wide as they need.
+    // A larger minimum widens the window (Qt keeps a window within its bounds); otherwise the
+    // width is the user's.
     minimumWidth: Math.max(600, rootView.minimumWidth)
     minimumHeight: 550
+
+    // The size the window opens at, as far as the screen has room for it.
+    readonly property size openingSize: Qt.size(Math.max(720, minimumWidth), 860)
+
+    Component.onCompleted: {
+        WindowPlacer.fitToScreen(root, openingSize.width, openingSize.height)
+        visible = true
+    }
+    // The window manager's frame is known once the window is on screen: a window whose frame
+    // leaves the screen's free area is brought back inside it, once.
+    property bool placed: false
+    onFrameSwapped: {
+        if (placed)
+            return
+        placed = true
+        WindowPlacer.keepOnScreen(root)
+    }
 
     Shortcut {
         objectName: "newShortcutCommand"

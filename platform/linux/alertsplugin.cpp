@@ -4,9 +4,10 @@
 
 #include <memory>
 
-extern "C" Q_DECL_EXPORT int tarnello_run_alert(const Alerts::Alert *alert)
+extern "C" Q_DECL_EXPORT void tarnello_show_alert(const Alerts::Alert *alert, const Alerts::Answer *answer)
 {
-    // One alert window maker for the life of the process; the QML engine is made at its first use.
+    // One alert window maker for the life of the process, so that alerts wait for each other;
+    // the QML engine is made at its first use.
     static std::unique_ptr<QmlAlerts> alerts = std::make_unique<QmlAlerts>();
-    return alerts->runModal(*alert);
+    alerts->show(*alert, *answer);
 }

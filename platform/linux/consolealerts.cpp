@@ -1,13 +1,14 @@
 #include "platform/linux/consolealerts.h"
 
 #include "platform/console.h"
+#include "platform/mainqueue.h"
 
 #include <QStringBuilder>
 
-#include <algorithm>
-
-int ConsoleAlerts::runModal(const Alert &alert)
+void ConsoleAlerts::show(const Alert &alert, Answer answer)
 {
     m_console.writeLine(alert.messageText % QStringLiteral(": ") % alert.informativeText);
-    return kFirstButtonResponse + int(std::max<qsizetype>(alert.buttons.size(), 1)) - 1;
+    if (answer)
+        m_queue.async(
+            [answer = std::move(answer), response = lastButtonResponse(alert)] { answer(response); });
 }

@@ -63,9 +63,9 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     m_accessibilityTrust
         = std::make_unique<InputTrust>(inputPaths.devicesFile, inputPaths.inputDir, inputPaths.uinput);
     if (alerts == Alerts::windows)
-        m_alerts = std::make_unique<PluginAlerts>(*m_console);
+        m_alerts = std::make_unique<PluginAlerts>(*m_console, *m_mainQueue);
     else
-        m_alerts = std::make_unique<ConsoleAlerts>(*m_console);
+        m_alerts = std::make_unique<ConsoleAlerts>(*m_console, *m_mainQueue);
     m_workspace = std::make_unique<GioWorkspace>(*m_console, *m_resources);
     m_power = std::make_unique<DBusPower>(QDBusConnection::systemBus());
     m_audio = std::make_unique<PluginAudio>(*m_console);

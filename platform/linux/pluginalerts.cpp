@@ -6,10 +6,9 @@
 #include <QDir>
 #include <QStringBuilder>
 
-#include <algorithm>
-
-PluginAlerts::PluginAlerts(Console &console)
+PluginAlerts::PluginAlerts(Console &console, MainQueue &queue)
     : m_console(console)
+    , m_fallback(console, queue)
 { }
 
 QStringList PluginAlerts::pluginPaths()
@@ -19,18 +18,18 @@ QStringList PluginAlerts::pluginPaths()
         QDir::cleanPath(dir.filePath(QStringLiteral("../lib/tarnello/libtarnello_alerts.so")))};
 }
 
-PluginAlerts::RunAlert PluginAlerts::resolve()
+PluginAlerts::ShowAlert PluginAlerts::resolve()
 {
     if (m_tried)
-        return m_run;
+        return m_show;
     m_tried = true;
     QString errors;
     for (const QString &path : pluginPaths()) {
         m_library.setFileName(path);
         if (m_library.load()) {
-            m_run = reinterpret_cast<RunAlert>(m_library.resolve("tarnello_run_alert"));
-            if (m_run)
-                return m_run;
+            m_show = reinterpret_cast<ShowAlert>(m_library.resolve("tarnello_show_alert"));
+            if (m_show)
+                return m_show;
         }
         errors += (errors.isEmpty() ? QString() : QStringLiteral("; ")) % m_library.errorString();
     }
@@ -38,10 +37,11 @@ PluginAlerts::RunAlert PluginAlerts::resolve()
     return nullptr;
 }
 
-int PluginAlerts::runModal(const Alert &alert)
+void PluginAlerts::show(const Alert &alert, Answer answer)
 {
-    if (RunAlert run = resolve())
-        return run(&alert);
-    m_console.writeLine(alert.messageText % QStringLiteral(": ") % alert.informativeText);
-    return kFirstButtonResponse + int(std::max<qsizetype>(alert.buttons.size(), 1)) - 1;
+    if (ShowAlert showAlert = resolve()) {
+        showAlert(&alert, &answer);
+        return;
+    }
+    m_fallback.show(alert, std::move(answer));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/alerts.h"
+#include "platform/linux/consolealerts.h"
 
 #include <QLibrary>
 
 class Console;
+class MainQueue;
 
 // Alerts shown by the QML alert window, which lives in a plugin loaded at the first alert: the
 // program runs without the QML engine in memory until it has something to say. When the plugin
@@ -12,19 +14,20 @@ class Console;
 class PluginAlerts : public Alerts
 {
 public:
-    explicit PluginAlerts(Console &console);
+    PluginAlerts(Console &console, MainQueue &queue);
 
-    int runModal(const Alert &alert) override;
+    void show(const Alert &alert, Answer answer) override;
 
     // Where the plugin is looked for: beside the program (a build tree), then in ../lib/tarnello.
     [[nodiscard]] static QStringList pluginPaths();
 
 private:
-    using RunAlert = int (*)(const Alerts::Alert *);
-    RunAlert resolve();
+    using ShowAlert = void (*)(const Alerts::Alert *, const Alerts::Answer *);
+    ShowAlert resolve();
 
     Console &m_console;
+    ConsoleAlerts m_fallback; // where the plugin cannot be loaded
     QLibrary m_library;
-    RunAlert m_run = nullptr;
+    ShowAlert m_show = nullptr;
     bool m_tried = false;
 };

@@ -80,15 +80,32 @@ void SimEventTaps::postEvent(const KeyEvent &event)
     m_queue.async([this, posted] { inject(posted); });
 }
 
-int SimAlerts::runModal(const Alert &alert)
+void SimAlerts::show(const Alert &alert, Answer answer)
 {
+    m_waiting.emplace_back(alert, std::move(answer));
+    if (!m_showing)
+        showNext();
+}
+
+void SimAlerts::showNext()
+{
+    if (m_waiting.empty())
+        return;
+    auto [alert, answer] = std::move(m_waiting.front());
+    m_waiting.pop_front();
     m_shown.append(alert);
+    int response = lastButtonResponse(alert);
     if (!m_script.empty()) {
-        const int response = m_script.front();
+        response = m_script.front();
         m_script.pop_front();
-        return response;
     }
-    return kFirstButtonResponse + int(std::max<qsizetype>(alert.buttons.size(), 1)) - 1;
+    m_showing = true;
+    m_queue.async([this, response, answer = std::move(answer)] {
+        m_showing = false;
+        if (answer)
+            answer(response);
+        showNext();
+    });
 }
 
 void SimWorkspace::openApplication(const QString &path, Completion completion)

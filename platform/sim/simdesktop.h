@@ -79,17 +79,26 @@ private:
     int m_silentChecks = 0;
 };
 
-// Alerts answered from a script; unscripted alerts are answered with their last button.
+// Alerts answered from a script, one at a time on the simulated queue; unscripted alerts are
+// answered with their last button.
 class SimAlerts : public Alerts
 {
 public:
-    int runModal(const Alert &alert) override;
+    explicit SimAlerts(SimMainQueue &queue)
+        : m_queue(queue)
+    { }
+    void show(const Alert &alert, Answer answer) override;
     void scriptResponses(std::initializer_list<int> responses) { m_script.insert(m_script.end(), responses); }
     [[nodiscard]] const QList<Alert> &shown() const { return m_shown; }
 
 private:
+    void showNext();
+
+    SimMainQueue &m_queue;
     std::deque<int> m_script;
     QList<Alert> m_shown;
+    std::deque<std::pair<Alert, Answer>> m_waiting;
+    bool m_showing = false;
 };
 
 class SimWorkspace : public Workspace

@@ -42,7 +42,7 @@ SimPlatform::SimPlatform()
     m_appearance = std::make_unique<SimAppearance>();
     m_eventTaps = std::make_unique<SimEventTaps>(static_cast<SimMainQueue &>(*m_mainQueue));
     m_accessibilityTrust = std::make_unique<SimAccessibilityTrust>();
-    m_alerts = std::make_unique<SimAlerts>();
+    m_alerts = std::make_unique<SimAlerts>(static_cast<SimMainQueue &>(*m_mainQueue));
     m_workspace = std::make_unique<SimWorkspace>();
     m_power = std::make_unique<SimPower>();
     m_audio = std::make_unique<SimAudio>();

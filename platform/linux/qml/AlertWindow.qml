@@ -28,6 +28,7 @@ Window {
         answered(index)
     }
 
+    objectName: "alertWindow"
     title: messageText
     modality: Qt.ApplicationModal
     flags: Qt.Dialog
@@ -107,6 +108,7 @@ Window {
                     required property int index
                     required property string modelData
 
+                    objectName: "alertButton" + index
                     text: modelData
                     leftPadding: 16
                     rightPadding: 16

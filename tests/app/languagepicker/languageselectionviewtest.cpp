@@ -335,7 +335,10 @@ void LanguageSelectionViewTest::layoutFollowsTheWidth()
     QCOMPARE(card->mapToScene(QPointF(0, 0)).x(), padding);
     QCOMPARE(card->width(), width - 2 * padding);
 
-    // A click on the button lands on it, whatever the width.
+    // A click on the button lands on it, whatever the width; a content taller than the view
+    // is scrolled to first, as a user would.
+    if (QQuickItem *scroll = item(u"pickerScroll"_qs); scroll && scroll->property("interactive").toBool())
+        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
     QVERIFY(UiTest::Scene::click(button));
     QCOMPARE(m_sim->simDefaults().object(kHasSelectedLanguage), QVariant(true));
 }

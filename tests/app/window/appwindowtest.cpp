@@ -17,8 +17,10 @@
 #include "platform/sim/simuserdefaults.h"
 
 #include <QPointer>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +112,13 @@ private slots:
     void editFromARowShowsTheSheet();
     void languageChangeKeepsTheSheetAndRebuildsOnce();
     void statisticsCardFollowsItsSwitch();
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
+    void aWidthTheUserChoseIsKept();
+    void sheetsAreCentredOverTheWindow_data();
+    void sheetsAreCentredOverTheWindow();
+    void sheetsClosedByTheWindowManager_data();
+    void sheetsClosedByTheWindowManager();
 
 private:
     bool show()
@@ -145,6 +154,14 @@ private:
                 return window;
         }
         return nullptr;
+    }
+    // Shows or hides a sheet of the main view by its presenting flag.
+    static void present(MainWindowModel &model, const QString &sheetName, bool shown)
+    {
+        if (sheetName == u"settingsSheet"_s)
+            model.setShowSettings(shown);
+        else
+            model.setShowShortcutView(shown);
     }
     void storeFlags(bool selectedLanguage, bool launchedBefore)
     {
@@ -410,6 +427,184 @@ void AppWindowTest::statisticsCardFollowsItsSwitch()
     QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
     QTRY_VERIFY(m_window->item(u"statsCard"_s));
     QCOMPARE(m_sim->simDefaults().boolean(u"showShortcutStats"_s), std::optional<bool>(true));
+}
+
+// The window opens inside the screen's free area whatever the screen (ctest runs this on a
+// 1280x1024 screen and on a laptop's 1366x768), centred, and what the first screens offer stays
+// within it. Its frame is the window manager's.
+void AppWindowTest::windowFitsTheScreen_data()
+{
+    QTest::addColumn<bool>("selectedLanguage");
+    QTest::addColumn<bool>("launchedBefore");
+    QTest::addColumn<QString>("lowestControl");
+    QTest::newRow("language picker") << false << false << u"continueButton"_s;
+    QTest::newRow("onboarding") << true << false << u"onboardingNext"_s;
+    QTest::newRow("main view") << true << true << u"mainTitle"_s;
+}
+
+void AppWindowTest::windowFitsTheScreen()
+{
+    QFETCH(bool, selectedLanguage);
+    QFETCH(bool, launchedBefore);
+    QFETCH(QString, lowestControl);
+    storeFlags(selectedLanguage, launchedBefore);
+    QVERIFY(show());
+    QQuickWindow *window = m_window->window();
+    const QRect area = window->screen()->availableGeometry();
+    // The frame is known once the window manager has framed the window.
+    QTRY_VERIFY(!window->frameMargins().isNull());
+    QTRY_VERIFY2(area.contains(window->frameGeometry()),
+        qPrintable(u"frame %1,%2 %3x%4 in %5x%6"_s.arg(window->frameGeometry().x())
+                       .arg(window->frameGeometry().y())
+                       .arg(window->frameGeometry().width())
+                       .arg(window->frameGeometry().height())
+                       .arg(area.width())
+                       .arg(area.height())));
+    QVERIFY(std::abs(window->frameGeometry().center().x() - area.center().x()) <= 2);
+    QVERIFY(window->height() >= window->minimumHeight());
+    m_window->settle(300);
+    QQuickItem *control = m_window->item(lowestControl);
+    QVERIFY(control);
+    // Reachable: where the content is taller than the window, it scrolls to its end.
+    if (QQuickItem *scroll = m_window->item(u"pickerScroll"_s);
+        scroll && lowestControl == u"continueButton"_s) {
+        const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+        if (end > 0) {
+            QVERIFY(scroll->property("interactive").toBool());
+            scroll->setProperty("contentY", end);
+        }
+    }
+    const QRectF inWindow = control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+    QVERIFY2(inWindow.bottom() <= window->height() && inWindow.top() >= 0,
+        qPrintable(u"%1 at %2..%3 of %4"_s.arg(lowestControl)
+                       .arg(inWindow.top())
+                       .arg(inWindow.bottom())
+                       .arg(window->height())));
+}
+
+// The user's width stays when the dashboard's minimum width changes (a language change rebuilds
+// it); only a minimum above it widens the window.
+void AppWindowTest::aWidthTheUserChoseIsKept()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    QQuickWindow *window = m_window->window();
+    const int wide = std::min(1150, window->screen()->availableGeometry().width() - 40);
+    QVERIFY(wide > window->minimumWidth());
+    window->resize(wide, window->height());
+    QTRY_COMPARE(window->width(), wide);
+    for (const QString &language : {u"zh-Hans"_s, u"ja"_s, u"en"_s}) {
+        LanguageManager::shared().setSelectedLanguage(language);
+        LanguageManager::shared().applyLanguage();
+        m_window->settle(200);
+        QCOMPARE(window->width(), std::max(wide, window->minimumWidth()));
+    }
+    // A minimum above the width widens the window.
+    window->resize(window->minimumWidth(), window->height());
+    QTRY_COMPARE(window->width(), window->minimumWidth());
+    const int larger = window->minimumWidth() + 40;
+    window->setMinimumWidth(larger);
+    QTRY_COMPARE(window->width(), larger);
+}
+
+// Every sheet, at every showing, stands centred over the window, inside the screen's free area
+// (one taller than the room starts at its top), at the one size its content has.
+void AppWindowTest::sheetsAreCentredOverTheWindow_data()
+{
+    QTest::addColumn<QString>("sheetName");
+    QTest::newRow("settings") << u"settingsSheet"_s;
+    QTest::newRow("shortcut list") << u"shortcutSheet"_s;
+}
+
+void AppWindowTest::sheetsAreCentredOverTheWindow()
+{
+    QFETCH(QString, sheetName);
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    QQuickWindow *window = m_window->window();
+    QTRY_VERIFY(!window->frameMargins().isNull());
+    const QRect area = window->screen()->availableGeometry();
+    for (int showing = 1; showing <= 2; ++showing) {
+        present(*model, sheetName, true);
+        QTRY_VERIFY(sheet(sheetName) && sheet(sheetName)->isExposed());
+        QWindow *shown = sheet(sheetName);
+        QTRY_VERIFY(!shown->frameMargins().isNull());
+        m_window->settle(100);
+        // Both framed alike by the window manager; Qt learns a shown-again window's frame late,
+        // so the main window's frame stands for both.
+        const QMargins margins = window->frameMargins();
+        const QRect frame = shown->geometry().marginsAdded(margins);
+        const QRect over = window->frameGeometry();
+        const QString where = u"showing %1: sheet %2,%3 %4x%5 over %6,%7 %8x%9"_s.arg(showing)
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(over.x())
+                                  .arg(over.y())
+                                  .arg(over.width())
+                                  .arg(over.height());
+        QVERIFY2(std::abs(frame.center().x() - over.center().x()) <= 3, qPrintable(where));
+        if (frame.height() >= area.height()) {
+            QVERIFY2(frame.top() == area.top(), qPrintable(where));
+        } else {
+            QVERIFY2(area.contains(frame), qPrintable(where));
+            const int centredY = std::clamp(over.center().y() - frame.height() / 2, area.top(),
+                area.top() + area.height() - frame.height());
+            QVERIFY2(std::abs(frame.top() - centredY) <= 3, qPrintable(where));
+        }
+        // The window manager offers no resize the content would not follow.
+        QCOMPARE(shown->minimumSize(), shown->size());
+        QCOMPARE(shown->maximumSize(), shown->size());
+        present(*model, sheetName, false);
+        QTRY_VERIFY(!sheet(sheetName)->isVisible());
+    }
+}
+
+// The window manager's close button (and Escape, pressed twice) ends a sheet as its own close
+// control does: its flag is cleared once, and it can be shown again.
+void AppWindowTest::sheetsClosedByTheWindowManager_data()
+{
+    QTest::addColumn<QString>("sheetName");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("settings, close button") << u"settingsSheet"_s << u"wm"_s;
+    QTest::newRow("shortcut list, close button") << u"shortcutSheet"_s << u"wm"_s;
+    QTest::newRow("settings, Escape twice") << u"settingsSheet"_s << u"escape"_s;
+}
+
+void AppWindowTest::sheetsClosedByTheWindowManager()
+{
+    QFETCH(QString, sheetName);
+    QFETCH(QString, how);
+    storeFlags(true, true);
+    QVERIFY(show());
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    const bool settings = sheetName == u"settingsSheet"_s;
+    int clears = 0;
+    const auto flag = [&] { return settings ? model->showSettings() : model->showShortcutView(); };
+    QObject::connect(model,
+        settings ? &MainWindowModel::showSettingsChanged : &MainWindowModel::showShortcutViewChanged, model,
+        [&] { clears += flag() ? 0 : 1; });
+    for (int showing = 1; showing <= 2; ++showing) {
+        present(*model, sheetName, true);
+        QTRY_VERIFY(sheet(sheetName) && sheet(sheetName)->isExposed());
+        QWindow *shown = sheet(sheetName);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        if (how == u"wm") {
+            QCOMPARE(QProcess::execute(u"wmctrl"_s, {u"-i"_s, u"-c"_s, QString::number(shown->winId())}), 0);
+        } else {
+            QTest::keyClick(shown, Qt::Key_Escape);
+            if (QWindow *focus = QGuiApplication::focusWindow())
+                QTest::keyClick(focus, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!shown->isVisible());
+        m_window->settle(100);
+        QVERIFY(!flag());
+        QCOMPARE(clears, showing);
+    }
 }
 
 QTEST_MAIN(AppWindowTest)

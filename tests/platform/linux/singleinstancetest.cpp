@@ -125,6 +125,11 @@ private slots:
             << u"unset"_s << u"private"_s << u"foreign"_s << u"none"_s;
         QTest::newRow("run folder a file") << u"unset"_s << u"private"_s << u"file"_s << u"none"_s;
         QTest::newRow("outer folder open to all") << u"unset"_s << u"0777"_s << u""_s << u"none"_s;
+        // Qt's QML disk cache makes <cache>/tarnello 0755 for its qmlcache folder.
+        QTest::newRow("outer folder readable, as the QML cache makes it")
+            << u"unset"_s << u"0755"_s << u""_s << u"cache"_s;
+        QTest::newRow("outer folder writable by the group") << u"unset"_s << u"0775"_s << u""_s << u"none"_s;
+        QTest::newRow("outer folder writable by others") << u"unset"_s << u"0757"_s << u""_s << u"none"_s;
         QTest::newRow("outer folder a symlink") << u"unset"_s << u"symlink"_s << u""_s << u"none"_s;
         QTest::newRow("outer folder of another user") << u"unset"_s << u"foreign"_s << u""_s << u"none"_s;
         QTest::newRow("no cache folder either") << u"unset"_s << u"-"_s << u""_s << u"none"_s;
@@ -164,7 +169,7 @@ private slots:
         QCOMPARE(folder, chosen == u"runtime"_s ? runtimeDir : cacheHome + u"/tarnello/run"_s);
         QVERIFY(SingleInstance::isPrivateFolder(*folder));
         if (chosen == u"cache"_s) {
-            QVERIFY(isPrivateOfOurs(cacheHome + u"/tarnello"_s));
+            QVERIFY(SingleInstance::isOwnUnwritableFolder(cacheHome + u"/tarnello"_s));
             QVERIFY(isPrivateOfOurs(*folder));
         }
     }
