@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/linux/durablefile.h"
 #include "platform/linux/plistcodec.h"
+#include "platform/regularfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,37 +25,14 @@ namespace {
 const QString kLogPrefix = QStringLiteral("UserDefaults - ");
 
 // The file's bytes; no value with an empty `reason` when there is no file, with the reason
-// when there is one that cannot be read.
+// when there is one that cannot be read. Anything but a regular file is refused unread: a FIFO
+// put at the path would hang the start, a device would never end.
 std::optional<QByteArray> readStoreFile(const QString &path, QString *reason)
 {
-    // O_NONBLOCK: a FIFO put at the path must not hang the start.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            *reason = qt_error_string(errno);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    struct stat st
-    { };
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *reason = qt_error_string(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return bytes;
+    RegularFile::Contents contents = RegularFile::read(path);
+    if (!contents.bytes && !contents.missing)
+        *reason = contents.error;
+    return std::move(contents.bytes);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/linux/plistcodec.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/sim/simplatform.h"
+#include "tests/nonregularfile.h"
 #include "platform/sim/simuserdefaults.h"
 
 #include <QDeadlineTimer>
@@ -424,6 +425,24 @@ private slots:
         QVERIFY(!store.movedAsidePath().isEmpty());
         QCOMPARE(QFileInfo(store.movedAsidePath()).isDir(), folder);
         QCOMPARE(console.lines().size(), 1);
+        store.setBool(QStringLiteral("written"), true);
+        store.flush();
+        QVERIFY(PlistCodec::fromXml(readAll(m_path)));
+    }
+
+    void nonRegularFileIsMovedAsideUnread_data() { NonRegularFile::addRows(); }
+
+    // A FIFO at the path must not hang the start, a device not be read without end.
+    void nonRegularFileIsMovedAsideUnread()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(NonRegularFile::make(kind, m_path));
+        SimConsole console;
+        PlistUserDefaults store(m_path, console);
+        QVERIFY(!store.movedAsidePath().isEmpty());
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY2(console.lines().constFirst().contains(QStringLiteral(" (") + NonRegularFile::reason(kind) + QStringLiteral(")")),
+            qPrintable(console.lines().constFirst()));
         store.setBool(QStringLiteral("written"), true);
         store.flush();
         QVERIFY(PlistCodec::fromXml(readAll(m_path)));
