@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QObject>
 
+#include <bit>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,6 +37,71 @@ std::optional<QByteArray> readStoreFile(const QString &path, QString *reason)
     if (!contents.bytes && !contents.missing)
         *reason = contents.error;
     return std::move(contents.bytes);
+}
+
+// Data whose encoding waits for the writer thread (or for a read of its key, whichever comes
+// first): the function holds copies of what it encodes and is dropped once it has run, so the
+// copies are let go on the thread that encoded them.
+class DeferredData
+{
+public:
+    explicit DeferredData(std::function<QByteArray()> encode)
+        : m_encode(std::move(encode))
+    { }
+
+    QByteArray bytes()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_encode) {
+            m_bytes = m_encode();
+            m_encode = nullptr;
+        }
+        return m_bytes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::function<QByteArray()> m_encode;
+    QByteArray m_bytes;
+};
+
+using DeferredDataPtr = std::shared_ptr<DeferredData>;
+
+bool isDeferred(const QVariant &value) { return value.metaType() == QMetaType::fromType<DeferredDataPtr>(); }
+
+// The value as the file holds it: deferred data encoded.
+QVariant resolved(const QVariant &value)
+{
+    return isDeferred(value) ? QVariant(value.value<DeferredDataPtr>()->bytes()) : value;
+}
+
+// Whether two stored values would be written alike: the same kind at every level (an integer 1
+// is no `true`, -0.0 no 0.0) and the same contents. Data still to be encoded is never the same
+// as anything. The values passed normalized(), so the walk stops at its depth limit.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType() || isDeferred(a))
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::Double: return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+    case QMetaType::QVariantList: {
+        const QVariantList x = a.toList();
+        const QVariantList y = b.toList();
+        return std::equal(x.cbegin(), x.cend(), y.cbegin(), y.cend(), sameValue);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap x = a.toMap();
+        const QVariantMap y = b.toMap();
+        if (x.size() != y.size())
+            return false;
+        for (auto i = x.cbegin(), j = y.cbegin(); i != x.cend(); ++i, ++j) {
+            if (i.key() != j.key() || !sameValue(i.value(), j.value()))
+                return false;
+        }
+        return true;
+    }
+    default: return a == b;
+    }
 }
 
 } // namespace
@@ -62,10 +131,12 @@ public:
 
     void submit(const QVariantMap &snapshot)
     {
-        std::optional<QVariantMap> dropped;
         {
             std::lock_guard lock(m_mutex);
-            dropped = std::exchange(m_pending, snapshot);
+            // A replaced snapshot may hold the last copy of data never encoded: it is let go
+            // on this thread, not the caller's.
+            if (std::optional<QVariantMap> dropped = std::exchange(m_pending, snapshot))
+                m_dropped.push_back(std::move(*dropped));
             ++m_submitted;
         }
         m_wake.notify_one();
@@ -109,8 +180,10 @@ private:
                 return;
             QVariantMap snapshot = std::move(*m_pending);
             m_pending.reset();
+            std::vector<QVariantMap> dropped = std::exchange(m_dropped, {});
             const quint64 generation = m_submitted;
             lock.unlock();
+            dropped.clear();
             const QString error = write(snapshot);
             snapshot = {};
             lock.lock();
@@ -121,8 +194,12 @@ private:
         }
     }
 
-    QString write(const QVariantMap &snapshot) const
+    QString write(QVariantMap &snapshot) const
     {
+        for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+            if (isDeferred(*it))
+                *it = resolved(*it);
+        }
         QString error;
         const std::optional<QByteArray> xml = PlistCodec::toXml(snapshot, &error);
         return xml ? DurableFile::write(m_path, *xml) : error;
@@ -163,6 +240,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_finished;
     std::optional<QVariantMap> m_pending;
+    std::vector<QVariantMap> m_dropped; // replaced before they were written
     quint64 m_submitted = 0; // changes handed over so far
     quint64 m_done = 0; // the latest change whose write has ended
     int m_writes = 0;
@@ -223,7 +301,7 @@ bool PlistUserDefaults::moveAside(const QString &reason)
     return false;
 }
 
-QVariant PlistUserDefaults::object(const QString &key) const { return m_values.value(key); }
+QVariant PlistUserDefaults::object(const QString &key) const { return resolved(m_values.value(key)); }
 
 QStringList PlistUserDefaults::keys() const { return m_values.keys(); }
 
@@ -232,9 +310,22 @@ bool PlistUserDefaults::setObject(const QString &key, const QVariant &value)
     QVariant stored = normalized(value);
     if (!stored.isValid() || !PlistCodec::canHold(stored) || !PlistCodec::canHold(QVariant(key)))
         return false;
+    // A value stored again as it is changes nothing on the disk: the file is not rewritten (the
+    // device refresh stores the selected keyboard every few seconds).
+    const auto current = m_values.constFind(key);
+    if (current != m_values.cend() && sameValue(*current, stored))
+        return true;
     m_values.insert(key, std::move(stored));
     scheduleWrite();
     return true;
+}
+
+void PlistUserDefaults::setDataLater(const QString &key, std::function<QByteArray()> encode)
+{
+    if (!PlistCodec::canHold(QVariant(key)))
+        return;
+    m_values.insert(key, QVariant::fromValue(std::make_shared<DeferredData>(std::move(encode))));
+    scheduleWrite();
 }
 
 void PlistUserDefaults::removeObject(const QString &key)
