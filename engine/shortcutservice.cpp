@@ -72,7 +72,8 @@ void ShortcutService::saveShortcuts()
     }
     // Encoded from a copy of the list, off the main thread where the store can: every firing
     // saves the list (its use count), and a firing must not cost more for a long list.
-    defaults.setDataLater(kShortcutsDefaultsKey, [shortcuts = m_shortcuts] { return ShortcutJson::encode(shortcuts); });
+    defaults.setDataLater(
+        kShortcutsDefaultsKey, [shortcuts = m_shortcuts] { return ShortcutJson::encode(shortcuts); });
     defaults.synchronize();
     say(QStringLiteral("ShortcutService - 保存快捷键配置成功: ") % QString::number(m_shortcuts.size())
         % QStringLiteral(" 个快捷键"));

@@ -83,7 +83,8 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.metaType() != b.metaType() || isDeferred(a))
         return false;
     switch (a.typeId()) {
-    case QMetaType::Double: return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
     case QMetaType::QVariantList: {
         const QVariantList x = a.toList();
         const QVariantList y = b.toList();
@@ -142,6 +143,14 @@ public:
         m_wake.notify_one();
     }
 
+    // A value the store no longer holds, let go of here rather than on the caller's thread: the
+    // last copy of a large one costs its size to free. Called just before submit().
+    void discard(QVariant value)
+    {
+        std::lock_guard lock(m_mutex);
+        m_discarded.push_back(std::move(value));
+    }
+
     // A failed write is tried again with the next change; synchronize() asks for that too.
     void retryIfFailed(const QVariantMap &current)
     {
@@ -181,9 +190,11 @@ private:
             QVariantMap snapshot = std::move(*m_pending);
             m_pending.reset();
             std::vector<QVariantMap> dropped = std::exchange(m_dropped, {});
+            std::vector<QVariant> discarded = std::exchange(m_discarded, {});
             const quint64 generation = m_submitted;
             lock.unlock();
             dropped.clear();
+            discarded.clear();
             const QString error = write(snapshot);
             snapshot = {};
             lock.lock();
@@ -241,6 +252,7 @@ private:
     std::condition_variable m_finished;
     std::optional<QVariantMap> m_pending;
     std::vector<QVariantMap> m_dropped; // replaced before they were written
+    std::vector<QVariant> m_discarded; // replaced values, freed on this thread
     quint64 m_submitted = 0; // changes handed over so far
     quint64 m_done = 0; // the latest change whose write has ended
     int m_writes = 0;
@@ -315,8 +327,7 @@ bool PlistUserDefaults::setObject(const QString &key, const QVariant &value)
     const auto current = m_values.constFind(key);
     if (current != m_values.cend() && sameValue(*current, stored))
         return true;
-    m_values.insert(key, std::move(stored));
-    scheduleWrite();
+    replace(key, std::move(stored));
     return true;
 }
 
@@ -324,7 +335,19 @@ void PlistUserDefaults::setDataLater(const QString &key, std::function<QByteArra
 {
     if (!PlistCodec::canHold(QVariant(key)))
         return;
-    m_values.insert(key, QVariant::fromValue(std::make_shared<DeferredData>(std::move(encode))));
+    replace(key, QVariant::fromValue(std::make_shared<DeferredData>(std::move(encode))));
+}
+
+void PlistUserDefaults::replace(const QString &key, QVariant value)
+{
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.insert(key, std::move(value));
+    } else {
+        std::swap(*it, value);
+        if (m_writer)
+            m_writer->discard(std::move(value));
+    }
     scheduleWrite();
 }
 

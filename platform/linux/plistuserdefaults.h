@@ -50,6 +50,9 @@ private:
     // not be moved aside either.
     bool load();
     bool moveAside(const QString &reason);
+    // Stores `value` under `key`, handing the one it replaces to the writer to free, and
+    // schedules a write.
+    void replace(const QString &key, QVariant value);
     void scheduleWrite();
 
     QString m_path;

@@ -1,10 +1,10 @@
 #include "dashboard/chineselunarcalendar.h"
 #include "dashboardtestsupport.h"
-#include "tests/nonregularfile.h"
 #include "language/languagemanager.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "tests/nonregularfile.h"
 
 #include <QFile>
 #include <QSet>
@@ -363,13 +363,12 @@ void ChineseLunarCalendarTest::malformedTablesAreRefused_data()
     QTest::newRow("missing field") << QByteArray("1900 1900-01-31 010010110110\n") << u"line 1"_qs;
     QTest::newRow("empty") << QByteArray("# nothing\n") << u"no months"_qs;
     // The check that years follow each other must not overflow past the largest int.
-    QTest::newRow("huge year")
-        << "2147483647 1900-01-31 8 0100101101101\n" + y1901 << u"line 1: bad year"_qs;
+    QTest::newRow("huge year") << "2147483647 1900-01-31 8 0100101101101\n" + y1901 << u"line 1: bad year"_qs;
     QTest::newRow("year past four digits")
         << QByteArray("10000 1900-01-31 8 0100101101101\n") << u"line 1: bad year"_qs;
     QTest::newRow("year zero") << QByteArray("0 1900-01-31 8 0100101101101\n") << u"line 1: bad year"_qs;
-    QTest::newRow("negative year")
-        << QByteArray("-2147483648 1900-01-31 8 0100101101101\n") << u"line 1: bad year"_qs;
+    QTest::newRow("negative year") << QByteArray("-2147483648 1900-01-31 8 0100101101101\n")
+                                   << u"line 1: bad year"_qs;
 }
 
 void ChineseLunarCalendarTest::malformedTablesAreRefused()

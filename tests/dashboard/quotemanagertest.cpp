@@ -1,8 +1,8 @@
 #include "dashboard/quotemanager.h"
 #include "dashboardtestsupport.h"
-#include "tests/nonregularfile.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "tests/nonregularfile.h"
 
 #include <QSet>
 #include <QTest>

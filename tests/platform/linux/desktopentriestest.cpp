@@ -150,9 +150,8 @@ void DesktopEntriesTest::findsTheEntryTheDesktopUses_data()
     const QString sub = QStringLiteral("sys1/applications/sub/other.desktop");
     QTest::newRow("an id does not climb with ..")
         << Files{{outside, kApp}} << dirs << gnome << QStringLiteral("..-outside.desktop") << QString();
-    QTest::newRow("an id does not climb deeper")
-        << Files{{outside, kApp}, {sub, kApp}} << dirs
-        << gnome << QStringLiteral("sub-..-..-outside.desktop") << QString();
+    QTest::newRow("an id does not climb deeper") << Files{{outside, kApp}, {sub, kApp}} << dirs << gnome
+                                                 << QStringLiteral("sub-..-..-outside.desktop") << QString();
     QTest::newRow("an id does not stay put with .")
         << Files{{QStringLiteral("sys1/applications/konsole.desktop"), kApp}} << dirs << gnome
         << QStringLiteral(".-konsole.desktop") << QString();
@@ -282,7 +281,8 @@ void DesktopEntriesTest::readsOnlyRegularFiles()
     QCOMPARE(workspace.desktopEntryName(path, QStringLiteral("en")), QString());
     QVERIFY(!DesktopEntries::isShown(path, {}));
     const QString problem = DesktopEntries::applicationProblem(path);
-    QCOMPARE(problem, u'“' + path + QStringLiteral("” is not a desktop entry: ") + NonRegularFile::reason(kind));
+    QCOMPARE(
+        problem, u'“' + path + QStringLiteral("” is not a desktop entry: ") + NonRegularFile::reason(kind));
     QVERIFY(!workspace.applicationFileProblem(path).isEmpty());
 }
 
