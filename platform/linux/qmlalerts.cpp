@@ -1,5 +1,7 @@
 #include "platform/linux/qmlalerts.h"
 
+#include "platform/qmlnetworkguard.h"
+
 #include <QEventLoop>
 #include <QPointer>
 #include <QQmlComponent>
@@ -26,8 +28,10 @@ int QmlAlerts::runModal(const Alert &alert)
 {
     // Closing the window, or having none at all, answers like the last button: decline.
     const int lastButton = kFirstButtonResponse + int(std::max<qsizetype>(alert.buttons.size(), 1)) - 1;
-    if (!m_engine)
+    if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
+        QmlNetworkGuard::install(*m_engine);
+    }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/tarnello/platform/AlertWindow.qml")));
     const QVariantMap properties{{QStringLiteral("messageText"), alert.messageText},
         {QStringLiteral("informativeText"), alert.informativeText},

@@ -13,6 +13,7 @@
 #include "engine/shortcutjson.h"
 #include "engine/shortcutservice.h"
 #include "language/languagemanager.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/notificationcenter.h"
 #include "platform/sim/simuserdefaults.h"
 
@@ -37,6 +38,7 @@ public:
         // As the program does: the window is made after the language's first change notice.
         m_sim.simQueue().runUntilIdle();
         m_engine = std::make_unique<QQmlApplicationEngine>();
+        QmlNetworkGuard::install(*m_engine);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         m_engine->setInitialProperties({{u"app"_s, QVariant::fromValue(m_app.get())}});
         m_engine->load(kAppWindow);

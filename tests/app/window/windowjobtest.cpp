@@ -8,6 +8,7 @@
 
 #include "app/window/tarnelloapp.h"
 #include "engine/shortcutjson.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/platform.h"
@@ -99,6 +100,7 @@ void WindowJobTest::typedShortcutShowsInTheStatisticsCard()
         TarnelloApp application;
         QCoreApplication::processEvents(); // the language's first change notice
         QQmlApplicationEngine engine;
+        QmlNetworkGuard::install(engine);
         engine.addImportPath(u"qrc:/qt/qml"_s);
         engine.setInitialProperties({{u"app"_s, QVariant::fromValue(&application)}});
         engine.load(QUrl(u"qrc:/qt/qml/Tarnello/app/window/AppWindow.qml"_s));
