@@ -4,8 +4,8 @@
 // simulated platform, finds items by objectName and clicks them where a user would.
 
 #include "kit/renderchoice.h"
-#include "platform/sim/simmainqueue.h"
 #include "platform/qmlnetworkguard.h"
+#include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 
 #include <QElapsedTimer>

@@ -13,8 +13,8 @@
 #include "engine/shortcutjson.h"
 #include "engine/shortcutservice.h"
 #include "language/languagemanager.h"
-#include "platform/qmlnetworkguard.h"
 #include "platform/notificationcenter.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/sim/simuserdefaults.h"
 
 #include <QPointer>

@@ -8,10 +8,10 @@
 
 #include "app/window/tarnelloapp.h"
 #include "engine/shortcutjson.h"
-#include "platform/qmlnetworkguard.h"
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/platform.h"
+#include "platform/qmlnetworkguard.h"
 
 #include <QDir>
 #include <QFile>

@@ -547,7 +547,8 @@ void ShortcutEditorTest::markupInATableIsShownAsTextAndFetchesNothing()
     QVERIFY(QDir().mkpath(root.filePath(u"strings/en.lproj"_s)));
     QFile table(root.filePath(u"strings/en.lproj/Localizable.strings"_s));
     QVERIFY(table.open(QIODevice::WriteOnly));
-    table.write(u"\"website.url.placeholder\" = \"%1\";\n"_s.arg(QString(markup).replace(u'"', u"\\\""_s)).toUtf8());
+    table.write(
+        u"\"website.url.placeholder\" = \"%1\";\n"_s.arg(QString(markup).replace(u'"', u"\\\""_s)).toUtf8());
     table.close();
     m_sim->resources().setRoot(root.path());
 
