@@ -11,6 +11,7 @@
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
+#include "programhome.h"
 
 #include <QTemporaryDir>
 #include <QUuid>
@@ -23,22 +24,13 @@
 
 namespace {
 
-class QuietConsole : public Console
-{
-public:
-    QuietConsole()
-        : Console(false)
-    { }
-    void putLine(const QString &) override { }
-};
-
 // The simulated platform with the real defaults file in a temporary folder.
 class StorePlatform : public SimPlatform
 {
 public:
     explicit StorePlatform(const QString &path)
     {
-        m_console = std::make_unique<QuietConsole>();
+        m_console = std::make_unique<ProgramHome::QuietConsole>();
         m_userDefaults = std::make_unique<PlistUserDefaults>(path, *m_console);
     }
 };
