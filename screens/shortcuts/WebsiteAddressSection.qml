@@ -59,8 +59,8 @@ ColumnLayout {
                 objectName: "websiteUrlPlaceholder"
                 x: field.leftPadding
                 y: field.topPadding
-                width: field.availableWidth
-                height: field.availableHeight
+                width: field.width - field.leftPadding - field.rightPadding
+                height: field.height - field.topPadding - field.bottomPadding
                 visible: !field.length && !field.preeditText
                          && (!field.activeFocus || field.horizontalAlignment !== Qt.AlignHCenter)
                 text: LanguageManager.text("website.url.placeholder", LanguageManager.revision)
