@@ -15,6 +15,7 @@
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 #include "theme/thememanager.h"
@@ -37,6 +38,7 @@ namespace {
 bool loadsQml()
 {
     QQmlEngine engine;
+    QmlNetworkGuard::install(engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Tarnello\nItem { Card { LogoFooterView {} } }\n",
@@ -78,6 +80,8 @@ int runWindow(QGuiApplication &app, SingleInstance *instance)
 {
     TarnelloApp application;
     QQmlApplicationEngine engine;
+    // No screen reaches the network: a text Qt draws as rich text would fetch the images it names.
+    QmlNetworkGuard::install(engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&application)}});
     QObject::connect(

@@ -5,10 +5,10 @@
 #include "language/languagemanager.h"
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "platform/regularfile.h"
 #include "platform/resources.h"
 #include "platform/sharedinstances.h"
 
-#include <QFile>
 #include <QStringBuilder>
 
 #include <unicode/calendar.h>
@@ -24,11 +24,11 @@ constexpr int kIcuExtendedYearOffset = 2637;
 std::optional<LunarMonthTable> loadTable()
 {
     const QString path = Platform::current().resources().filePath(kTablePath);
-    QFile file(path);
+    const RegularFile::Contents file = RegularFile::read(path);
     QString error;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-    } else if (std::optional<LunarMonthTable> table = LunarMonthTable::parse(file.readAll(), &error)) {
+    if (!file.bytes) {
+        error = file.missing ? QStringLiteral("no such file") : file.error;
+    } else if (std::optional<LunarMonthTable> table = LunarMonthTable::parse(*file.bytes, &error)) {
         return table;
     }
     Platform::current().console().writeLine(

@@ -7,6 +7,11 @@
 
 namespace {
 
+// The years a table line may name: those of the four-digit Gregorian dates the lines begin on.
+// Bounded, so that the check that years follow each other cannot overflow.
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
 bool fail(QString *error, int line, const QString &what)
 {
     if (error)
@@ -22,7 +27,7 @@ bool appendYear(
         return fail(error, line, QStringLiteral("expected year, first day, leap month and lengths"));
     bool ok = false;
     const int year = fields[0].toInt(&ok);
-    if (!ok)
+    if (!ok || year < kFirstYear || year > kLastYear)
         return fail(error, line, QStringLiteral("bad year"));
     const QDate first = QDate::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
     if (!first.isValid())

@@ -3,11 +3,11 @@
 #include "language/languagemanager.h"
 #include "language/stringstable.h"
 #include "platform/platform.h"
+#include "platform/regularfile.h"
 #include "platform/resources.h"
 #include "platform/sharedinstances.h"
 #include "platform/userdefaults.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QStringBuilder>
 
@@ -54,10 +54,10 @@ QHash<QString, QString> QuoteManager::readTable()
 {
     const QString path = Platform::current().resources().filePath(QStringLiteral("strings/")
         % LanguageManager::bundleLanguageCode() % QStringLiteral(".lproj/Localizable.strings"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(path);
+    if (!file.bytes)
         return {};
-    StringsTable::Result result = StringsTable::parse(file.readAll());
+    StringsTable::Result result = StringsTable::parse(*file.bytes);
     return result.ok() ? std::move(result.entries) : QHash<QString, QString>();
 }
 

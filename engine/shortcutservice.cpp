@@ -63,7 +63,6 @@ void ShortcutService::loadShortcuts()
 void ShortcutService::saveShortcuts()
 {
     UserDefaults &defaults = Platform::current().userDefaults();
-    const QByteArray data = ShortcutJson::encode(m_shortcuts);
     if (m_storedValueUnread) {
         // The value we could not read is the user's only copy of their earlier shortcuts.
         const QString aside = defaults.copyAside(kShortcutsDefaultsKey);
@@ -71,7 +70,10 @@ void ShortcutService::saveShortcuts()
             say(QStringLiteral("ShortcutService - 无法读取的快捷键配置已另存为: ") % aside);
         m_storedValueUnread = false;
     }
-    defaults.setData(kShortcutsDefaultsKey, data);
+    // Encoded from a copy of the list, off the main thread where the store can: every firing
+    // saves the list (its use count), and a firing must not cost more for a long list.
+    defaults.setDataLater(
+        kShortcutsDefaultsKey, [shortcuts = m_shortcuts] { return ShortcutJson::encode(shortcuts); });
     defaults.synchronize();
     say(QStringLiteral("ShortcutService - 保存快捷键配置成功: ") % QString::number(m_shortcuts.size())
         % QStringLiteral(" 个快捷键"));

@@ -178,11 +178,6 @@ void ShortcutStats::recordUsage(const QString &shortcutId)
 void ShortcutStats::saveRecords()
 {
     const double cutoff = ReferenceTime::startOfLocalDay(Platform::current().clock().now(), -kStoredDays);
-    QList<UsageRecord> kept;
-    for (const UsageRecord &record : m_usageRecords) {
-        if (record.timestamp >= cutoff)
-            kept.append(record);
-    }
     UserDefaults &defaults = Platform::current().userDefaults();
     if (m_storedValueUnread) {
         const QString aside = defaults.copyAside(kUsageRecordsDefaultsKey);
@@ -191,7 +186,16 @@ void ShortcutStats::saveRecords()
                 QStringLiteral("无法读取的快捷键使用记录已另存为: ") % aside);
         m_storedValueUnread = false;
     }
-    defaults.setData(kUsageRecordsDefaultsKey, encodeRecords(kept));
+    // Filtered and encoded from a copy of the records, off the main thread where the store can:
+    // every firing adds one, and a firing must not cost more for a long history.
+    defaults.setDataLater(kUsageRecordsDefaultsKey, [records = m_usageRecords, cutoff] {
+        QList<UsageRecord> kept;
+        for (const UsageRecord &record : records) {
+            if (record.timestamp >= cutoff)
+                kept.append(record);
+        }
+        return encodeRecords(kept);
+    });
 }
 
 void ShortcutStats::loadRecords()

@@ -8,11 +8,11 @@
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
+#include "platform/regularfile.h"
 #include "platform/resources.h"
 #include "platform/sharedinstances.h"
 #include "platform/userdefaults.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QStringBuilder>
@@ -136,20 +136,16 @@ QHash<QString, QString> LanguageManager::table(const QString &path)
 
     QHash<QString, QString> entries;
     QString error;
-    QFile file(path);
     // A folder without a table is an ordinary bundle whose lookups give the keys back.
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = file.errorString();
-        } else {
-            StringsTable::Result result = StringsTable::parse(file.readAll());
-            if (file.error() != QFileDevice::NoError)
-                error = file.errorString();
-            else if (!result.ok())
-                error = result.error;
-            else
-                entries = std::move(result.entries);
-        }
+    const RegularFile::Contents file = RegularFile::read(path);
+    if (!file.bytes) {
+        error = file.error;
+    } else {
+        StringsTable::Result result = StringsTable::parse(*file.bytes);
+        if (!result.ok())
+            error = result.error;
+        else
+            entries = std::move(result.entries);
     }
     if (!error.isEmpty()) {
         Platform::current().console().writeLine(

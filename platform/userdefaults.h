@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 // The user defaults store: typed property-list values by key. Reads see writes at once; a
@@ -54,6 +55,15 @@ public:
     void setReal(const QString &key, double value) { setObject(key, QVariant(value)); }
     void setString(const QString &key, const QString &value) { setObject(key, QVariant(value)); }
     void setData(const QString &key, const QByteArray &value) { setObject(key, QVariant(value)); }
+    // Stores the data that `encode` makes, as setData(key, encode()) does, for a large value
+    // whose encoding a change must not pay for on the main thread: a store that writes on a
+    // thread of its own may run `encode` there, and a read of the key before then runs it at
+    // once, so reads still see the write. `encode` may run on any thread: it works on copies
+    // it captured, never on the caller's live objects.
+    virtual void setDataLater(const QString &key, std::function<QByteArray()> encode)
+    {
+        setData(key, encode());
+    }
 
     // The value in the store's own kinds (ints widened to 64 bits, string lists to arrays),
     // or an invalid QVariant when some part of it is no property-list value or it nests

@@ -38,6 +38,8 @@ GOALS = [
      "BM_ShortcutListSheet1000/iterations:20/manual_time", "BM_ShortcutListSheet10/iterations:20/manual_time", 1.2),
     ("main thread for one key event to its frame in the add sheet while recording vs typed into its address field",
      "BM_KeyEventWhileRecording/iterations:100/manual_time", "BM_KeyEventWithoutRecording/iterations:100/manual_time", 1.5),
+    ("main thread's CPU time of one shortcut firing with 30,000 usage records stored vs with 100",
+     "BM_Firing30000Records/iterations:50/manual_time", "BM_Firing100Records/iterations:50/manual_time", 1.5),
 ]
 
 

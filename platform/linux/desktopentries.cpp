@@ -1,5 +1,7 @@
 #include "platform/linux/desktopentries.h"
 
+#include "platform/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,13 @@ QStringList absolutePaths(const QString &list)
     return paths;
 }
 
+// A hyphen-separated part of an id names a subfolder only when it is a plain name: "." or ".."
+// would climb out of the applications folder ("..-outside.desktop").
+bool namesSubfolder(const QString &segment)
+{
+    return !segment.isEmpty() && segment != u"." && segment != u".." && !segment.contains(u'/');
+}
+
 // The file for `id` below `folder`: the id itself, or a subfolder named by the text before one
 // of the id's hyphens holding the rest.
 QString findBelow(const QString &folder, const QString &id, int depth)
@@ -38,7 +47,10 @@ QString findBelow(const QString &folder, const QString &id, int depth)
     if (depth >= kMaxFolderDepth)
         return {};
     for (qsizetype hyphen = id.indexOf(u'-'); hyphen > 0; hyphen = id.indexOf(u'-', hyphen + 1)) {
-        const QString sub = folder % u'/' % id.left(hyphen);
+        const QString segment = id.left(hyphen);
+        if (!namesSubfolder(segment))
+            continue;
+        const QString sub = folder % u'/' % segment;
         if (QFileInfo(sub).isDir()) {
             if (QString found = findBelow(sub, id.mid(hyphen + 1), depth + 1); !found.isEmpty())
                 return found;
@@ -61,6 +73,27 @@ bool namesAny(GKeyFile *keys, const char *key, const QStringList &desktops)
 bool flag(GKeyFile *keys, const char *key)
 {
     return g_key_file_get_boolean(keys, G_KEY_FILE_DESKTOP_GROUP, key, nullptr);
+}
+
+// The entry's text as a key file, or why it is none.
+bool loadKeys(GKeyFile *keys, const QByteArray &text, GKeyFileFlags flags, QString *error = nullptr)
+{
+    g_autoptr(GError) failure = nullptr;
+    if (g_key_file_load_from_data(keys, text.constData(), gsize(text.size()), flags, &failure))
+        return true;
+    if (error)
+        *error = failure ? QString::fromUtf8(failure->message) : QStringLiteral("unknown error");
+    return false;
+}
+
+// The text of the entry at `path`, read only when it is a regular file (GLib's own loader
+// opens the path blocking, and a FIFO there would hold the caller forever).
+std::optional<QByteArray> readEntry(const QString &path, QString *error = nullptr)
+{
+    RegularFile::Contents contents = RegularFile::read(path);
+    if (!contents.bytes && error)
+        *error = contents.missing ? QStringLiteral("no such file") : contents.error;
+    return std::move(contents.bytes);
 }
 
 } // namespace
@@ -96,8 +129,14 @@ QString find(const QString &desktopId, const QStringList &dirs)
 
 bool isShown(const QString &path, const QStringList &desktops)
 {
+    const std::optional<QByteArray> text = readEntry(path);
+    return text && isShownEntry(*text, desktops);
+}
+
+bool isShownEntry(const QByteArray &text, const QStringList &desktops)
+{
     g_autoptr(GKeyFile) keys = g_key_file_new();
-    if (!g_key_file_load_from_file(keys, QFile::encodeName(path).constData(), G_KEY_FILE_NONE, nullptr))
+    if (!loadKeys(keys, text, G_KEY_FILE_NONE))
         return false;
     g_autofree char *group = g_key_file_get_start_group(keys);
     if (qstrcmp(group, G_KEY_FILE_DESKTOP_GROUP) != 0)
@@ -115,23 +154,47 @@ bool isShown(const QString &path, const QStringList &desktops)
 // points at one chose it.
 QString applicationProblem(const QString &path)
 {
+    QString error;
+    const std::optional<QByteArray> text = readEntry(path, &error);
+    if (!text)
+        return quoted(path) % QStringLiteral(" is not a desktop entry: ") % error;
+    const QString problem = entryProblem(*text);
+    return problem.isEmpty() ? problem : quoted(path) % u' ' % problem;
+}
+
+QString entryProblem(const QByteArray &text)
+{
     g_autoptr(GKeyFile) keys = g_key_file_new();
-    g_autoptr(GError) error = nullptr;
-    if (!g_key_file_load_from_file(keys, QFile::encodeName(path).constData(), G_KEY_FILE_NONE, &error))
-        return quoted(path) % QStringLiteral(" is not a desktop entry: ")
-            % (error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error"));
+    QString error;
+    if (!loadKeys(keys, text, G_KEY_FILE_NONE, &error))
+        return QStringLiteral("is not a desktop entry: ") % error;
     g_autofree char *group = g_key_file_get_start_group(keys);
     if (qstrcmp(group, G_KEY_FILE_DESKTOP_GROUP) != 0)
-        return quoted(path)
-            % QStringLiteral(" is not a desktop entry: it does not begin with [Desktop Entry]");
+        return QStringLiteral("is not a desktop entry: it does not begin with [Desktop Entry]");
     g_autofree char *type
         = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
     if (!type)
-        return quoted(path) % QStringLiteral(" is a desktop entry without a Type, not an application");
+        return QStringLiteral("is a desktop entry without a Type, not an application");
     if (qstrcmp(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
-        return quoted(path) % QStringLiteral(" is a desktop entry of type ") % quoted(QString::fromUtf8(type))
+        return QStringLiteral("is a desktop entry of type ") % quoted(QString::fromUtf8(type))
             % QStringLiteral(", not an application");
     return {};
+}
+
+QString name(const QString &path, const QByteArray &locale)
+{
+    const std::optional<QByteArray> text = readEntry(path);
+    return text ? nameOfEntry(*text, locale) : QString();
+}
+
+QString nameOfEntry(const QByteArray &text, const QByteArray &locale)
+{
+    g_autoptr(GKeyFile) keys = g_key_file_new();
+    if (!loadKeys(keys, text, G_KEY_FILE_KEEP_TRANSLATIONS))
+        return {};
+    g_autofree char *name = g_key_file_get_locale_string(keys, G_KEY_FILE_DESKTOP_GROUP,
+        G_KEY_FILE_DESKTOP_KEY_NAME, locale.isEmpty() ? nullptr : locale.constData(), nullptr);
+    return name ? QString::fromUtf8(name).trimmed() : QString();
 }
 
 } // namespace DesktopEntries

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // Desktop entries as the desktop-entry specification reads them: where the file of an id is,
-// whether the desktop shows it, and whether it describes an application. Nothing here reads
-// the Exec line.
+// whether the desktop shows it, whether it describes an application, and its name. Nothing
+// here reads the Exec line. An entry is read only when it is a regular file (see RegularFile);
+// the ...Entry forms take the text itself.
 namespace DesktopEntries {
 
 // The folders searched for entries, most important first: $XDG_DATA_HOME (else
@@ -16,12 +18,20 @@ namespace DesktopEntries {
 [[nodiscard]] QStringList currentDesktops();
 
 // The file with `desktopId` under the applications folder of the first of `dataDirs` that has
-// one ("kde4-konsole.desktop" also matches kde4/konsole.desktop), or an empty string.
+// one ("kde4-konsole.desktop" also matches kde4/konsole.desktop), or an empty string. A part
+// between hyphens that is ".", ".." or empty never names a folder.
 [[nodiscard]] QString find(const QString &desktopId, const QStringList &dataDirs);
 // Whether the entry at `path` is to be offered on `desktops`: false when it cannot be read as
 // a desktop entry, is Hidden or NoDisplay, or OnlyShowIn or NotShowIn rules these desktops out.
 [[nodiscard]] bool isShown(const QString &path, const QStringList &desktops);
+[[nodiscard]] bool isShownEntry(const QByteArray &text, const QStringList &desktops);
 // Why the file at `path` is not a desktop entry of type Application; empty when it is.
 [[nodiscard]] QString applicationProblem(const QString &path);
+// The same for an entry's text, without the path ("is a desktop entry without a Type, ...").
+[[nodiscard]] QString entryProblem(const QByteArray &text);
+// The Name of the entry in `locale` (GLib's form, "zh_CN"; empty: the untranslated one),
+// trimmed; empty when it cannot be read or has none. GLib falls back from "zh_CN" to "zh".
+[[nodiscard]] QString name(const QString &path, const QByteArray &locale);
+[[nodiscard]] QString nameOfEntry(const QByteArray &text, const QByteArray &locale);
 
 } // namespace DesktopEntries

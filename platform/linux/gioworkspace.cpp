@@ -223,16 +223,9 @@ QString GioWorkspace::desktopEntryName(const QString &path, const QString &langu
 {
     if (!path.endsWith(QLatin1String(".desktop")) || path.contains(QChar(u'\0')))
         return {};
-    g_autoptr(GKeyFile) keys = g_key_file_new();
-    if (!g_key_file_load_from_file(
-            keys, QFile::encodeName(path).constData(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
-        return {};
     // Read through the key file rather than GDesktopAppInfo: that one answers in the process's
     // locale, and the interface language may be another.
-    const QByteArray locale = entryLocale(languageCode);
-    g_autofree char *name = g_key_file_get_locale_string(keys, G_KEY_FILE_DESKTOP_GROUP,
-        G_KEY_FILE_DESKTOP_KEY_NAME, locale.isEmpty() ? nullptr : locale.constData(), nullptr);
-    return name ? QString::fromUtf8(name).trimmed() : QString();
+    return DesktopEntries::name(path, entryLocale(languageCode));
 }
 
 QString GioWorkspace::desktopEntryPath(const QString &desktopId) const

@@ -3,16 +3,21 @@
 #include "platform/console.h"
 #include "platform/linux/durablefile.h"
 #include "platform/linux/plistcodec.h"
+#include "platform/regularfile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QObject>
 
+#include <bit>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -24,37 +29,80 @@ namespace {
 const QString kLogPrefix = QStringLiteral("UserDefaults - ");
 
 // The file's bytes; no value with an empty `reason` when there is no file, with the reason
-// when there is one that cannot be read.
+// when there is one that cannot be read. Anything but a regular file is refused unread: a FIFO
+// put at the path would hang the start, a device would never end.
 std::optional<QByteArray> readStoreFile(const QString &path, QString *reason)
 {
-    // O_NONBLOCK: a FIFO put at the path must not hang the start.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            *reason = qt_error_string(errno);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    struct stat st
-    { };
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *reason = qt_error_string(errno);
-            ::close(fd);
-            return std::nullopt;
+    RegularFile::Contents contents = RegularFile::read(path);
+    if (!contents.bytes && !contents.missing)
+        *reason = contents.error;
+    return std::move(contents.bytes);
+}
+
+// Data whose encoding waits for the writer thread (or for a read of its key, whichever comes
+// first): the function holds copies of what it encodes and is dropped once it has run, so the
+// copies are let go on the thread that encoded them.
+class DeferredData
+{
+public:
+    explicit DeferredData(std::function<QByteArray()> encode)
+        : m_encode(std::move(encode))
+    { }
+
+    QByteArray bytes()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_encode) {
+            m_bytes = m_encode();
+            m_encode = nullptr;
         }
-        bytes.append(buffer, n);
+        return m_bytes;
     }
-    ::close(fd);
-    return bytes;
+
+private:
+    std::mutex m_mutex;
+    std::function<QByteArray()> m_encode;
+    QByteArray m_bytes;
+};
+
+using DeferredDataPtr = std::shared_ptr<DeferredData>;
+
+bool isDeferred(const QVariant &value) { return value.metaType() == QMetaType::fromType<DeferredDataPtr>(); }
+
+// The value as the file holds it: deferred data encoded.
+QVariant resolved(const QVariant &value)
+{
+    return isDeferred(value) ? QVariant(value.value<DeferredDataPtr>()->bytes()) : value;
+}
+
+// Whether two stored values would be written alike: the same kind at every level (an integer 1
+// is no `true`, -0.0 no 0.0) and the same contents. Data still to be encoded is never the same
+// as anything. The values passed normalized(), so the walk stops at its depth limit.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType() || isDeferred(a))
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+    case QMetaType::QVariantList: {
+        const QVariantList x = a.toList();
+        const QVariantList y = b.toList();
+        return std::equal(x.cbegin(), x.cend(), y.cbegin(), y.cend(), sameValue);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap x = a.toMap();
+        const QVariantMap y = b.toMap();
+        if (x.size() != y.size())
+            return false;
+        for (auto i = x.cbegin(), j = y.cbegin(); i != x.cend(); ++i, ++j) {
+            if (i.key() != j.key() || !sameValue(i.value(), j.value()))
+                return false;
+        }
+        return true;
+    }
+    default: return a == b;
+    }
 }
 
 } // namespace
@@ -84,13 +132,23 @@ public:
 
     void submit(const QVariantMap &snapshot)
     {
-        std::optional<QVariantMap> dropped;
         {
             std::lock_guard lock(m_mutex);
-            dropped = std::exchange(m_pending, snapshot);
+            // A replaced snapshot may hold the last copy of data never encoded: it is let go
+            // on this thread, not the caller's.
+            if (std::optional<QVariantMap> dropped = std::exchange(m_pending, snapshot))
+                m_dropped.push_back(std::move(*dropped));
             ++m_submitted;
         }
         m_wake.notify_one();
+    }
+
+    // A value the store no longer holds, let go of here rather than on the caller's thread: the
+    // last copy of a large one costs its size to free. Called just before submit().
+    void discard(QVariant value)
+    {
+        std::lock_guard lock(m_mutex);
+        m_discarded.push_back(std::move(value));
     }
 
     // A failed write is tried again with the next change; synchronize() asks for that too.
@@ -131,8 +189,12 @@ private:
                 return;
             QVariantMap snapshot = std::move(*m_pending);
             m_pending.reset();
+            std::vector<QVariantMap> dropped = std::exchange(m_dropped, {});
+            std::vector<QVariant> discarded = std::exchange(m_discarded, {});
             const quint64 generation = m_submitted;
             lock.unlock();
+            dropped.clear();
+            discarded.clear();
             const QString error = write(snapshot);
             snapshot = {};
             lock.lock();
@@ -143,8 +205,12 @@ private:
         }
     }
 
-    QString write(const QVariantMap &snapshot) const
+    QString write(QVariantMap &snapshot) const
     {
+        for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+            if (isDeferred(*it))
+                *it = resolved(*it);
+        }
         QString error;
         const std::optional<QByteArray> xml = PlistCodec::toXml(snapshot, &error);
         return xml ? DurableFile::write(m_path, *xml) : error;
@@ -185,6 +251,8 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_finished;
     std::optional<QVariantMap> m_pending;
+    std::vector<QVariantMap> m_dropped; // replaced before they were written
+    std::vector<QVariant> m_discarded; // replaced values, freed on this thread
     quint64 m_submitted = 0; // changes handed over so far
     quint64 m_done = 0; // the latest change whose write has ended
     int m_writes = 0;
@@ -245,7 +313,7 @@ bool PlistUserDefaults::moveAside(const QString &reason)
     return false;
 }
 
-QVariant PlistUserDefaults::object(const QString &key) const { return m_values.value(key); }
+QVariant PlistUserDefaults::object(const QString &key) const { return resolved(m_values.value(key)); }
 
 QStringList PlistUserDefaults::keys() const { return m_values.keys(); }
 
@@ -254,9 +322,33 @@ bool PlistUserDefaults::setObject(const QString &key, const QVariant &value)
     QVariant stored = normalized(value);
     if (!stored.isValid() || !PlistCodec::canHold(stored) || !PlistCodec::canHold(QVariant(key)))
         return false;
-    m_values.insert(key, std::move(stored));
-    scheduleWrite();
+    // A value stored again as it is changes nothing on the disk: the file is not rewritten (the
+    // device refresh stores the selected keyboard every few seconds).
+    const auto current = m_values.constFind(key);
+    if (current != m_values.cend() && sameValue(*current, stored))
+        return true;
+    replace(key, std::move(stored));
     return true;
+}
+
+void PlistUserDefaults::setDataLater(const QString &key, std::function<QByteArray()> encode)
+{
+    if (!PlistCodec::canHold(QVariant(key)))
+        return;
+    replace(key, QVariant::fromValue(std::make_shared<DeferredData>(std::move(encode))));
+}
+
+void PlistUserDefaults::replace(const QString &key, QVariant value)
+{
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.insert(key, std::move(value));
+    } else {
+        std::swap(*it, value);
+        if (m_writer)
+            m_writer->discard(std::move(value));
+    }
+    scheduleWrite();
 }
 
 void PlistUserDefaults::removeObject(const QString &key)

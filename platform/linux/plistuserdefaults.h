@@ -12,7 +12,9 @@ class Console;
 // The defaults store as an XML property list file ($XDG_CONFIG_HOME/tarnello/defaults.plist).
 // Values live in memory, so reads see writes at once; every change hands a snapshot to one
 // writer thread, which writes it durably (temporary file, fsync, rename, fsync of the folder).
-// Changes that arrive while a write runs are coalesced into the next one. A file that cannot
+// Changes that arrive while a write runs are coalesced into the next one; a value stored again
+// unchanged writes nothing, and data stored with setDataLater is encoded on the writer thread
+// too, so a change costs the main thread no more for a large store. A file that cannot
 // be read at start, or holds a value the store could not write back, is moved aside (never
 // overwritten) and reported on the console.
 class PlistUserDefaults : public UserDefaults
@@ -24,6 +26,8 @@ public:
     [[nodiscard]] QVariant object(const QString &key) const override;
     [[nodiscard]] QStringList keys() const override;
     bool setObject(const QString &key, const QVariant &value) override;
+    // The writer thread encodes the data just before it writes it.
+    void setDataLater(const QString &key, std::function<QByteArray()> encode) override;
     void removeObject(const QString &key) override;
     void synchronize() override;
     void flush() override;
@@ -46,6 +50,9 @@ private:
     // not be moved aside either.
     bool load();
     bool moveAside(const QString &reason);
+    // Stores `value` under `key`, handing the one it replaces to the writer to free, and
+    // schedules a write.
+    void replace(const QString &key, QVariant value);
     void scheduleWrite();
 
     QString m_path;

@@ -1,5 +1,6 @@
 #include "platform/linux/qmlalerts.h"
 
+#include "platform/qmlnetworkguard.h"
 #include "platform/windowplacement.h"
 
 #include <QGuiApplication>
@@ -71,8 +72,10 @@ void QmlAlerts::showNext()
     m_current = std::move(m_waiting.front());
     m_waiting.pop_front();
     m_showing = true;
-    if (!m_engine)
+    if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
+        QmlNetworkGuard::install(*m_engine);
+    }
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/tarnello/platform/AlertWindow.qml")));
     const Alert &alert = m_current.alert;
     const QVariantMap properties{{QStringLiteral("messageText"), alert.messageText},

@@ -41,7 +41,6 @@ ColumnLayout {
             Layout.fillWidth: true
             background: null
             padding: 0
-            placeholderText: LanguageManager.text("website.url.placeholder", LanguageManager.revision)
             font.family: TextStyles.roundedFamily
             font.pixelSize: TextStyles.body
             color: SystemColors.label
@@ -52,6 +51,25 @@ ColumnLayout {
             onTextChanged: {
                 if (!activeFocus)
                     cursorPosition = 0
+            }
+
+            // The prompt, drawn here as plain text: the control's own placeholderText takes
+            // markup in a translation as rich text and loads the images it names.
+            Text {
+                objectName: "websiteUrlPlaceholder"
+                x: field.leftPadding
+                y: field.topPadding
+                width: field.width - field.leftPadding - field.rightPadding
+                height: field.height - field.topPadding - field.bottomPadding
+                visible: !field.length && !field.preeditText
+                         && (!field.activeFocus || field.horizontalAlignment !== Qt.AlignHCenter)
+                text: LanguageManager.text("website.url.placeholder", LanguageManager.revision)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: field.font
+                color: field.placeholderTextColor
+                verticalAlignment: field.verticalAlignment
+                horizontalAlignment: field.horizontalAlignment
             }
         }
 

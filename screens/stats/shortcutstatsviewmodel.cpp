@@ -102,7 +102,10 @@ void ShortcutStatsViewModel::recompute()
     const QList<Shortcut> &shortcuts = ShortcutService::shared().shortcuts();
     const QString usageTemplate = LanguageManager::localizedString(QStringLiteral("stats.usage_times"));
     QList<TopShortcutsModel::Row> rows;
-    for (const auto &[id, count] : top) {
+    for (const QPair<QString, qint64> &pair : top) {
+        // Named, not a structured binding: clang 14 refuses to capture one in a lambda.
+        const QString &id = pair.first;
+        const qint64 count = pair.second;
         // A pair whose shortcut is gone leaves no row, and the next one does not move up.
         const auto shortcut = std::find_if(
             shortcuts.cbegin(), shortcuts.cend(), [&id](const Shortcut &s) { return s.id == id; });

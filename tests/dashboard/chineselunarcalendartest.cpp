@@ -4,6 +4,7 @@
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "tests/nonregularfile.h"
 
 #include <QFile>
 #include <QSet>
@@ -70,6 +71,8 @@ private slots:
     void gridDatesEqualSingleLookups_data();
     void gridDatesEqualSingleLookups();
     void missingTableLeavesIcu();
+    void tableThatIsNoRegularFileLeavesIcu_data();
+    void tableThatIsNoRegularFileLeavesIcu();
     void malformedTablesAreRefused_data();
     void malformedTablesAreRefused();
 
@@ -328,6 +331,21 @@ void ChineseLunarCalendarTest::missingTableLeavesIcu()
     QCOMPARE(calendar.lunarDateString(day(2024, 9, 17)), u"八月十五"_qs);
 }
 
+void ChineseLunarCalendarTest::tableThatIsNoRegularFileLeavesIcu_data() { NonRegularFile::addRows(); }
+
+void ChineseLunarCalendarTest::tableThatIsNoRegularFileLeavesIcu()
+{
+    QFETCH(QString, kind);
+    FixtureResources resources(*m_sim);
+    const QString path = resources.path() + u"/calendar/lunar-months.txt"_qs;
+    QVERIFY(NonRegularFile::make(kind, path));
+    const ChineseLunarCalendar &calendar = ChineseLunarCalendar::shared();
+    QVERIFY(!calendar.hasTable());
+    QCOMPARE(m_sim->simConsole().lines().first(),
+        u"ChineseLunarCalendar - 无法读取农历月份表: "_qs + path + u": "_qs + NonRegularFile::reason(kind));
+    QCOMPARE(calendar.lunarDate(day(2024, 9, 17)), calendar.icuLunarDate(day(2024, 9, 17)));
+}
+
 void ChineseLunarCalendarTest::malformedTablesAreRefused_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -344,6 +362,13 @@ void ChineseLunarCalendarTest::malformedTablesAreRefused_data()
     QTest::newRow("bad date") << QByteArray("1900 1900-02-30 0 010010110110\n") << u"line 1"_qs;
     QTest::newRow("missing field") << QByteArray("1900 1900-01-31 010010110110\n") << u"line 1"_qs;
     QTest::newRow("empty") << QByteArray("# nothing\n") << u"no months"_qs;
+    // The check that years follow each other must not overflow past the largest int.
+    QTest::newRow("huge year") << "2147483647 1900-01-31 8 0100101101101\n" + y1901 << u"line 1: bad year"_qs;
+    QTest::newRow("year past four digits")
+        << QByteArray("10000 1900-01-31 8 0100101101101\n") << u"line 1: bad year"_qs;
+    QTest::newRow("year zero") << QByteArray("0 1900-01-31 8 0100101101101\n") << u"line 1: bad year"_qs;
+    QTest::newRow("negative year") << QByteArray("-2147483648 1900-01-31 8 0100101101101\n")
+                                   << u"line 1: bad year"_qs;
 }
 
 void ChineseLunarCalendarTest::malformedTablesAreRefused()

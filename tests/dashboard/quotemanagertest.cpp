@@ -2,6 +2,7 @@
 #include "dashboardtestsupport.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "tests/nonregularfile.h"
 
 #include <QSet>
 #include <QTest>
@@ -55,6 +56,8 @@ private slots:
     void authorAndSourceLookups();
     void quotesComeFromTheSystemLanguage();
     void missingTableAnswersTheFallback();
+    void tableThatIsNoRegularFileAnswersTheFallback_data();
+    void tableThatIsNoRegularFileAnswersTheFallback();
     void shippedCatalogueHasTenOfEachKind_data();
     void shippedCatalogueHasTenOfEachKind();
 
@@ -220,6 +223,17 @@ void QuoteManagerTest::missingTableAnswersTheFallback()
 {
     QCOMPARE(QuoteManager::shared().randomQuote(QuoteKind::investment).text, u"暂无更多提示"_qs);
     QVERIFY(!m_sim->simDefaults().contains(kShownQuotesDefaultsKey));
+}
+
+void QuoteManagerTest::tableThatIsNoRegularFileAnswersTheFallback_data() { NonRegularFile::addRows(); }
+
+void QuoteManagerTest::tableThatIsNoRegularFileAnswersTheFallback()
+{
+    QFETCH(QString, kind);
+    m_sim->simLocale().setPreferredLanguages({u"en-US"_qs});
+    QVERIFY(NonRegularFile::make(kind, m_resources->path() + u"/strings/en.lproj/Localizable.strings"_qs));
+    QCOMPARE(QuoteManager::shared().randomQuote(QuoteKind::wisdom).text, u"暂无更多提示"_qs);
+    QVERIFY(QuoteManager::shared().quoteKeys(QuoteKind::healing).isEmpty());
 }
 
 void QuoteManagerTest::shippedCatalogueHasTenOfEachKind_data()

@@ -8,9 +8,11 @@
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "tests/nonregularfile.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -66,6 +68,8 @@ private slots:
     void missingFolderFallsBackToSystemTable_data();
     void missingFolderFallsBackToSystemTable();
     void malformedTableIsReportedOnceAndReadAsEmpty();
+    void tableThatIsNoRegularFileIsNotRead_data();
+    void tableThatIsNoRegularFileIsNotRead();
     void shippedTablesHaveEveryKeyInEveryLanguage();
 
     void creationAppliesLanguageOneTurnLater();
@@ -275,6 +279,27 @@ void LanguageManagerTest::malformedTableIsReportedOnceAndReadAsEmpty()
     QCOMPARE(LanguageManager::localizedString(key), key);
     QCOMPARE(m_platform->simConsole().takeLines(),
         (QStringList{requestLine(QStringLiteral("en"), key), foundLine(key)}));
+}
+
+void LanguageManagerTest::tableThatIsNoRegularFileIsNotRead_data() { NonRegularFile::addRows(); }
+
+// A table file is replaced by something that is not one: it is reported and read as empty
+// at once, never waited on.
+void LanguageManagerTest::tableThatIsNoRegularFileIsNotRead()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("strings/en.lproj/Localizable.strings"));
+    QVERIFY(NonRegularFile::make(kind, path));
+    m_platform->resources().setRoot(root.path());
+    m_platform->simDefaults().setString(kSelected, QStringLiteral("en"));
+    const QString key = QStringLiteral("greeting");
+    QCOMPARE(LanguageManager::localizedString(key), key);
+    const QStringList lines = m_platform->simConsole().takeLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(1),
+        QStringLiteral("LanguageManager - 无法读取字符串表: ") + path + QStringLiteral(": ")
+            + NonRegularFile::reason(kind));
 }
 
 void LanguageManagerTest::shippedTablesHaveEveryKeyInEveryLanguage()

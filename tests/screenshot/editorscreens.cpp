@@ -62,6 +62,9 @@ std::vector<Screen> shortcutEditorScreens()
                 form.setActionType(ActionType::systemAction);
                 form.setSelectedSystemAction(SystemActionType::mute);
             }),
+        // The address field empty: its prompt shows.
+        editor(u"shortcut-editor-website"_s,
+            [](ShortcutViewModel &form) { form.setActionType(ActionType::website); }),
         editor(u"shortcut-editor-conflict-system"_s,
             [](ShortcutViewModel &form) {
                 keys(form, {u"Command"_s, u"C"_s});

@@ -6,6 +6,7 @@
 
 #include "kit/renderchoice.h"
 #include "language/languagemanager.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/resources.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
@@ -67,6 +68,7 @@ bool draw(const Screen &screen, const Shot &shot, const QString &outPath)
         QVariantMap properties = screen.objects ? screen.objects(&owner) : QVariantMap();
         properties.insert(QStringLiteral("sceneState"), shot.state);
         QQuickView view;
+        QmlNetworkGuard::install(*view.engine());
         view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view.setColor(SystemColors::windowBackground());
         view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -4,6 +4,7 @@
 // simulated platform, finds items by objectName and clicks them where a user would.
 
 #include "kit/renderchoice.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 
@@ -43,6 +44,8 @@ public:
         : m_sim(sim)
     {
         m_view = std::make_unique<QQuickView>();
+        // As the program's engines: nothing drawn reaches the network.
+        QmlNetworkGuard::install(*m_view->engine());
         m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->setInitialProperties(initialProperties);

@@ -14,6 +14,7 @@
 #include "engine/shortcutservice.h"
 #include "language/languagemanager.h"
 #include "platform/notificationcenter.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/sim/simuserdefaults.h"
 
 #include <QPointer>
@@ -39,6 +40,7 @@ public:
         // As the program does: the window is made after the language's first change notice.
         m_sim.simQueue().runUntilIdle();
         m_engine = std::make_unique<QQmlApplicationEngine>();
+        QmlNetworkGuard::install(*m_engine);
         m_engine->addImportPath(u"qrc:/qt/qml"_s);
         m_engine->setInitialProperties({{u"app"_s, QVariant::fromValue(m_app.get())}});
         m_engine->load(kAppWindow);

@@ -11,6 +11,7 @@
 #include "platform/linux/linuxplatform.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/platform.h"
+#include "platform/qmlnetworkguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,7 @@ void WindowJobTest::typedShortcutShowsInTheStatisticsCard()
         TarnelloApp application;
         QCoreApplication::processEvents(); // the language's first change notice
         QQmlApplicationEngine engine;
+        QmlNetworkGuard::install(engine);
         engine.addImportPath(u"qrc:/qt/qml"_s);
         engine.setInitialProperties({{u"app"_s, QVariant::fromValue(&application)}});
         engine.load(QUrl(u"qrc:/qt/qml/Tarnello/app/window/AppWindow.qml"_s));

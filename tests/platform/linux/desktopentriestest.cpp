@@ -1,9 +1,11 @@
 // The desktop entries the application picker asks the workspace about: which file an id names
 // under fixture XDG folders, and which chosen files count as applications.
 
+#include "platform/linux/desktopentries.h"
 #include "platform/linux/gioworkspace.h"
 #include "platform/resources.h"
 #include "platform/sim/simplatform.h"
+#include "tests/nonregularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +74,8 @@ private slots:
     void refusesWhatIsNotAnApplication();
     void takesApplications_data();
     void takesApplications();
+    void readsOnlyRegularFiles_data();
+    void readsOnlyRegularFiles();
 
 private:
     [[nodiscard]] QString root() const { return m_dir->path(); }
@@ -141,6 +145,19 @@ void DesktopEntriesTest::findsTheEntryTheDesktopUses_data()
     QTest::newRow("an id with a slash names nothing")
         << Files{{QStringLiteral("sys1/applications/kde4/konsole.desktop"), kApp}} << dirs << gnome
         << QStringLiteral("kde4/konsole.desktop") << QString();
+    // "." and ".." between hyphens are no folder names: the id stays inside applications/.
+    const QString outside = QStringLiteral("sys1/outside.desktop");
+    const QString sub = QStringLiteral("sys1/applications/sub/other.desktop");
+    QTest::newRow("an id does not climb with ..")
+        << Files{{outside, kApp}} << dirs << gnome << QStringLiteral("..-outside.desktop") << QString();
+    QTest::newRow("an id does not climb deeper") << Files{{outside, kApp}, {sub, kApp}} << dirs << gnome
+                                                 << QStringLiteral("sub-..-..-outside.desktop") << QString();
+    QTest::newRow("an id does not stay put with .")
+        << Files{{QStringLiteral("sys1/applications/konsole.desktop"), kApp}} << dirs << gnome
+        << QStringLiteral(".-konsole.desktop") << QString();
+    QTest::newRow("an empty part names no folder")
+        << Files{{QStringLiteral("sys1/applications/kde4/konsole.desktop"), kApp}} << dirs << gnome
+        << QStringLiteral("kde4--konsole.desktop") << QString();
 }
 
 void DesktopEntriesTest::findsTheEntryTheDesktopUses()
@@ -249,6 +266,24 @@ void DesktopEntriesTest::takesApplications()
     }
     const GioWorkspace workspace(m_console, m_resources);
     QCOMPARE(workspace.applicationFileProblem(chosen), QString());
+}
+
+void DesktopEntriesTest::readsOnlyRegularFiles_data() { NonRegularFile::addRows(); }
+
+// An entry named by a stored shortcut is read at every start to name it: anything but a
+// regular file in its place must be refused at once, never waited on or read without end.
+void DesktopEntriesTest::readsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    const QString path = root() + QStringLiteral("/applications/app.desktop");
+    QVERIFY(NonRegularFile::make(kind, path));
+    const GioWorkspace workspace(m_console, m_resources);
+    QCOMPARE(workspace.desktopEntryName(path, QStringLiteral("en")), QString());
+    QVERIFY(!DesktopEntries::isShown(path, {}));
+    const QString problem = DesktopEntries::applicationProblem(path);
+    QCOMPARE(
+        problem, u'“' + path + QStringLiteral("” is not a desktop entry: ") + NonRegularFile::reason(kind));
+    QVERIFY(!workspace.applicationFileProblem(path).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(DesktopEntriesTest)

@@ -4,6 +4,7 @@
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "tests/nonregularfile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,9 +19,11 @@
 
 #include <plist/plist.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -221,6 +224,98 @@ private slots:
         store.removeObject(QStringLiteral("theme"));
         QVERIFY(!store.contains(QStringLiteral("theme")));
         QCOMPARE(store.integer(QStringLiteral("range")), qint64(7));
+    }
+
+    void unchangedValueWritesNothing_data()
+    {
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("second");
+        QTest::addColumn<bool>("rewrites");
+        const QVariantMap nested{{QStringLiteral("a"), QVariantList{qint64(1), QStringLiteral("x")}},
+            {QStringLiteral("b"), QVariantMap{{QStringLiteral("c"), true}}}};
+        QVariantMap changed = nested;
+        changed[QStringLiteral("b")] = QVariantMap{{QStringLiteral("c"), false}};
+        const QDateTime when = utc(2024, 3, 1, 12, 34, 56);
+        QTest::newRow("same string") << QVariant(QStringLiteral("hid_1234"))
+                                     << QVariant(QStringLiteral("hid_1234")) << false;
+        QTest::newRow("same data") << QVariant(QByteArray(4096, 'x')) << QVariant(QByteArray(4096, 'x'))
+                                   << false;
+        QTest::newRow("same nested value") << QVariant(nested) << QVariant(nested) << false;
+        QTest::newRow("same date") << QVariant(when) << QVariant(when) << false;
+        QTest::newRow("an int stored again as the same int") << QVariant(7) << QVariant(qint64(7)) << false;
+        QTest::newRow("other string")
+            << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("b")) << true;
+        QTest::newRow("deep change") << QVariant(nested) << QVariant(changed) << true;
+        QTest::newRow("1 becomes true") << QVariant(qint64(1)) << QVariant(true) << true;
+        QTest::newRow("0.0 becomes -0.0") << QVariant(0.0) << QVariant(-0.0) << true;
+        QTest::newRow("later date") << QVariant(when) << QVariant(when.addMSecs(1)) << true;
+    }
+
+    // A value stored again as it is leaves the file alone: no durable write, no new file.
+    void unchangedValueWritesNothing()
+    {
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, second);
+        QFETCH(bool, rewrites);
+        SimConsole console;
+        PlistUserDefaults store(m_path, console);
+        QVERIFY(store.setObject(QStringLiteral("k"), first));
+        store.flush();
+        const int writes = store.writeCount();
+        struct stat before = {};
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &before), 0);
+        QVERIFY(store.setObject(QStringLiteral("k"), second));
+        store.synchronize();
+        store.flush();
+        QCOMPARE(store.writeCount(), writes + (rewrites ? 1 : 0));
+        struct stat after = {};
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &after), 0);
+        QCOMPARE(after.st_ino == before.st_ino, !rewrites); // the durable write renames a new file in
+        QCOMPARE(PlistCodec::fromXml(readAll(m_path))->value(QStringLiteral("k")),
+            store.object(QStringLiteral("k")));
+    }
+
+    // Data stored for later is encoded once, on the writer thread unless a read asks first, and
+    // reads see it at once.
+    void laterDataIsEncodedOnceOffTheCaller_data()
+    {
+        QTest::addColumn<bool>("readFirst");
+        QTest::newRow("written before any read") << false;
+        QTest::newRow("read before it is written") << true;
+    }
+
+    void laterDataIsEncodedOnceOffTheCaller()
+    {
+        QFETCH(bool, readFirst);
+        SimConsole console;
+        PlistUserDefaults store(m_path, console);
+        std::atomic<int> encodes = 0;
+        std::atomic<Qt::HANDLE> encoder = nullptr;
+        // The writer is held up on another key (sorted first) until the read has had its turn.
+        std::atomic<bool> release = !readFirst;
+        store.setDataLater(QStringLiteral("a-gate"), [&release] {
+            while (!release)
+                QThread::yieldCurrentThread();
+            return QByteArray();
+        });
+        store.setDataLater(QStringLiteral("records"), [&, copy = QByteArray("[1,2,3]")] {
+            ++encodes;
+            encoder = QThread::currentThreadId();
+            return copy;
+        });
+        if (readFirst) {
+            QCOMPARE(store.data(QStringLiteral("records")), QByteArray("[1,2,3]"));
+            QCOMPARE(encoder.load(), QThread::currentThreadId());
+        }
+        release = true;
+        store.flush();
+        QCOMPARE(encodes.load(), 1);
+        if (!readFirst)
+            QVERIFY(encoder.load() != QThread::currentThreadId());
+        QCOMPARE(store.data(QStringLiteral("records")), QByteArray("[1,2,3]"));
+        QCOMPARE(encodes.load(), 1);
+        QCOMPARE(PlistCodec::fromXml(readAll(m_path))->value(QStringLiteral("records")),
+            QVariant(QByteArray("[1,2,3]")));
     }
 
     void refusesWhatTheFileCannotHold_data()
@@ -424,6 +519,25 @@ private slots:
         QVERIFY(!store.movedAsidePath().isEmpty());
         QCOMPARE(QFileInfo(store.movedAsidePath()).isDir(), folder);
         QCOMPARE(console.lines().size(), 1);
+        store.setBool(QStringLiteral("written"), true);
+        store.flush();
+        QVERIFY(PlistCodec::fromXml(readAll(m_path)));
+    }
+
+    void nonRegularFileIsMovedAsideUnread_data() { NonRegularFile::addRows(); }
+
+    // A FIFO at the path must not hang the start, a device not be read without end.
+    void nonRegularFileIsMovedAsideUnread()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(NonRegularFile::make(kind, m_path));
+        SimConsole console;
+        PlistUserDefaults store(m_path, console);
+        QVERIFY(!store.movedAsidePath().isEmpty());
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY2(console.lines().constFirst().contains(
+                     QStringLiteral(" (") + NonRegularFile::reason(kind) + QStringLiteral(")")),
+            qPrintable(console.lines().constFirst()));
         store.setBool(QStringLiteral("written"), true);
         store.flush();
         QVERIFY(PlistCodec::fromXml(readAll(m_path)));

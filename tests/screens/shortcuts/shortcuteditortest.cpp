@@ -11,13 +11,20 @@
 #include "engine/shortcutviewmodel.h"
 #include "language/languagemanager.h"
 #include "platform/keyevent.h"
+#include "platform/resources.h"
 #include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simuserdefaults.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using ActionType = ShortcutViewModel::ActionType;
@@ -87,6 +94,7 @@ private slots:
     void editSheetShowsAndSavesTheStoredShortcut();
     void gridTakesTheColumnsItsWidthHolds_data();
     void gridTakesTheColumnsItsWidthHolds();
+    void markupInATableIsShownAsTextAndFetchesNothing();
 
 private:
     [[nodiscard]] bool show(const QUrl &scene = kEditorScene, QSize size = QSize(800, 700));
@@ -517,6 +525,49 @@ void ShortcutEditorTest::gridTakesTheColumnsItsWidthHolds()
     }
     QCOMPARE(lefts[1] > lefts[0], columns > 1);
     QCOMPARE(lefts[2] > lefts[1], columns > 2);
+}
+
+// A string table whose prompt of the address field is markup naming an image on a local
+// server: the prompt shows the markup as it is written, and nothing connects to the server,
+// neither from the prompt nor from an image that the screens' engine is asked to fetch.
+void ShortcutEditorTest::markupInATableIsShownAsTextAndFetchesNothing()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            ++connections;
+            socket->close();
+        }
+    });
+    const QString picture = u"http://127.0.0.1:%1/pixel.png"_s.arg(server.serverPort());
+    const QString markup = u"<b>Address</b><img src=\"%1\">"_s.arg(picture);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(u"strings/en.lproj"_s)));
+    QFile table(root.filePath(u"strings/en.lproj/Localizable.strings"_s));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write(
+        u"\"website.url.placeholder\" = \"%1\";\n"_s.arg(QString(markup).replace(u'"', u"\\\""_s)).toUtf8());
+    table.close();
+    m_sim->resources().setRoot(root.path());
+
+    QVERIFY(show());
+    openAddSheet();
+    m_viewModel->setActionType(ActionType::website);
+    m_scene->settle(300);
+    QQuickItem *prompt = inSheet(u"addSheet"_s, u"websiteUrlPlaceholder"_s);
+    QVERIFY(shows(prompt));
+    QCOMPARE(prompt->property("text").toString(), markup);
+    QCOMPARE(prompt->property("textFormat").toInt(), int(Qt::PlainText));
+
+    QQmlComponent component(m_scene->view().engine());
+    component.setData(u"import QtQuick\nImage { source: \"%1\" }\n"_s.arg(picture).toUtf8(), QUrl());
+    const std::unique_ptr<QObject> image(component.create());
+    QVERIFY2(image, qPrintable(component.errorString()));
+    QTRY_COMPARE(image->property("status").toInt(), 3); // Image.Error
+    m_scene->settle(200);
+    QCOMPARE(connections, 0);
 }
 
 QTEST_MAIN(ShortcutEditorTest)
