@@ -132,6 +132,7 @@ private slots:
     void titlesReadOnTheirCards();
     void closeButtonDismissesOnce();
     void textsShowAsWritten();
+    void scrollBarLeavesTheRowsWhole();
 
 private:
     [[nodiscard]] bool show(const QUrl &source = kSettingsView);
@@ -458,6 +459,30 @@ void SettingsViewTest::textsShowAsWritten()
         const qreal written = QFontMetricsF(item->property("font").value<QFont>()).horizontalAdvance(text);
         QVERIFY2(item->property("contentWidth").toReal() >= written - 1, qPrintable(text));
     }
+}
+
+void SettingsViewTest::scrollBarLeavesTheRowsWhole()
+{
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("en"));
+    QVERIFY(show());
+    // Three themes and four languages are taller than the sheet: the sections scroll.
+    QQuickItem *bar = nullptr;
+    for (QQuickItem *item : drawnItems(m_scene->root()))
+        if (item->inherits("QQuickScrollBar"))
+            bar = item;
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible() && bar->width() > 0);
+    const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+    int rows = 0;
+    for (QQuickItem *item : drawnItems(m_scene->root())) {
+        const QString name = item->objectName();
+        if (!name.startsWith(u"themeRow-") && !name.startsWith(u"languageRow-"))
+            continue;
+        ++rows;
+        const qreal right = item->mapToScene(QPointF(item->width(), 0)).x();
+        QVERIFY2(right <= barLeft, qPrintable(name + u' ' + QString::number(right)));
+    }
+    QCOMPARE(rows, 7);
 }
 
 QTEST_MAIN(SettingsViewTest)

@@ -102,14 +102,17 @@ private slots:
     void storedFlagsChooseTheFirstScreen();
     void firstLaunchScreensHandOverToTheMainView();
     void statusPillSwitchesMonitoring();
+    void statusTooltipFollowsTheStateUnderThePointer();
     void connectionBadgeFollowsTheSelectedKeyboard();
     void newCommandOpensTheShortcutSheetOnce();
     void newCommandWithTheSheetShown();
     void emptyStateOpensTheListNotTheAddForm();
     void rowsAreTheStoredShortcuts();
+    void aLeavingRowStaysInsideItsCard();
     void editFromARowShowsTheSheet();
     void languageChangeKeepsTheSheetAndRebuildsOnce();
     void statisticsCardFollowsItsSwitch();
+    void footerFollowsTheLastShownCard();
 
 private:
     bool show()
@@ -239,6 +242,51 @@ void AppWindowTest::statusPillSwitchesMonitoring()
     QCOMPARE(text->property("text").toString(), LanguageManager::localizedString(u"status.running"_s));
 }
 
+// The pointer rests on the pill and clicks it: the tooltip that shows tells the new state.
+void AppWindowTest::statusTooltipFollowsTheStateUnderThePointer()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    QQuickItem *pill = m_window->item(u"statusPill"_s);
+    QVERIFY(pill);
+    const QString running = LanguageManager::localizedString(u"status.running.tooltip"_s);
+    const QString stopped = LanguageManager::localizedString(u"status.stopped.tooltip"_s);
+    QVERIFY(running != stopped);
+    // Whether a text is drawn in the window (the tooltip lies in its overlay).
+    const auto drawn = [this](const QString &text) {
+        for (QQuickItem *item : UiTest::drawnItems(m_window->window()->contentItem()))
+            if (item->isVisible() && item->opacity() > 0 && item->property("text").toString() == text)
+                return true;
+        return false;
+    };
+    m_window->window()->requestActivate();
+    (void)QTest::qWaitFor([this] { return m_window->window()->isActive(); }, 1000);
+    // From outside the pill onto it, as a hand moves the pointer.
+    const QPoint centre = pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2)).toPoint();
+    QTest::mouseMove(m_window->window(), QPoint(2, 2));
+    m_window->settle(50);
+    QTest::mouseMove(m_window->window(), centre - QPoint(3, 0));
+    m_window->settle(50);
+    QTest::mouseMove(m_window->window(), centre);
+    QTRY_VERIFY(drawn(running));
+
+    // A click while the tooltip shows.
+    QTest::mouseClick(m_window->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(!m_window->mainModel()->keyboardViewModel()->isEnabled());
+    QTRY_VERIFY(drawn(stopped));
+    QVERIFY(!drawn(running));
+
+    // A click before the tooltip has come up: it comes up with the new state's text.
+    QTest::mouseMove(m_window->window(), QPoint(2, 2));
+    QTRY_VERIFY(!drawn(stopped));
+    QTest::mouseMove(m_window->window(), centre);
+    m_window->settle(100);
+    QTest::mouseClick(m_window->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(m_window->mainModel()->keyboardViewModel()->isEnabled());
+    QTRY_VERIFY(drawn(running));
+    QVERIFY(!drawn(stopped));
+}
+
 void AppWindowTest::connectionBadgeFollowsTheSelectedKeyboard()
 {
     storeFlags(true, true);
@@ -351,6 +399,48 @@ void AppWindowTest::rowsAreTheStoredShortcuts()
     QCOMPARE(ShortcutService::shared().shortcuts().size(), 4);
 }
 
+// A deleted row fades where it was while its place closes: at no frame does it draw outside the
+// shortcut card, over the statistics card below.
+void AppWindowTest::aLeavingRowStaysInsideItsCard()
+{
+    storeFlags(true, true);
+    storeShortcuts(3);
+    m_sim->simDefaults().setBool(u"showShortcutStats"_s, true);
+    QVERIFY(show());
+    QTRY_VERIFY(m_window->item(u"statsCard"_s));
+    QQuickItem *cardFrame = m_window->item(u"shortcutCardFrame"_s);
+    QVERIFY(cardFrame);
+    // The delete button of the last row, and the row that holds it (a child of the list's content).
+    QQuickItem *button = nullptr;
+    for (QQuickItem *item : UiTest::drawnItems(m_window->window()->contentItem()))
+        if (item->objectName() == u"deleteButton"_s
+            && (!button || item->mapToScene(QPointF()).y() > button->mapToScene(QPointF()).y()))
+            button = item;
+    QVERIFY(button);
+    QQuickItem *rowItem = button;
+    while (rowItem->parentItem() && !rowItem->parentItem()->parentItem()->inherits("QQuickListView"))
+        rowItem = rowItem->parentItem();
+    QPointer<QQuickItem> leaving = rowItem;
+    const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseMove(m_window->window(), at);
+    m_window->settle(300);
+    QTest::mouseClick(m_window->window(), Qt::LeftButton, Qt::NoModifier, at);
+
+    QElapsedTimer clock;
+    clock.start();
+    int frames = 0;
+    while (leaving && leaving->isVisible() && leaving->opacity() > 0.01 && clock.elapsed() < 2000) {
+        const QRectF card = cardFrame->mapRectToScene(QRectF(0, 0, cardFrame->width(), cardFrame->height()));
+        const QRectF row = leaving->mapRectToScene(QRectF(0, 0, leaving->width(), leaving->height()));
+        QVERIFY2(row.bottom() <= card.bottom() + 0.5,
+            qPrintable(QStringLiteral("row ends at %1, its card at %2").arg(row.bottom()).arg(card.bottom())));
+        ++frames;
+        QTest::qWait(16);
+    }
+    QVERIFY(frames > 3);
+    QTRY_COMPARE(ShortcutService::shared().shortcuts().size(), 2);
+}
+
 void AppWindowTest::editFromARowShowsTheSheet()
 {
     storeFlags(true, true);
@@ -410,6 +500,38 @@ void AppWindowTest::statisticsCardFollowsItsSwitch()
     QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
     QTRY_VERIFY(m_window->item(u"statsCard"_s));
     QCOMPARE(m_sim->simDefaults().boolean(u"showShortcutStats"_s), std::optional<bool>(true));
+}
+
+// Below the shortcut card come the statistics card while it is on, then an empty space of 20 and
+// the footer, each 16 apart in the column; a card switched off leaves no gap behind.
+void AppWindowTest::footerFollowsTheLastShownCard()
+{
+    storeFlags(true, true);
+    m_sim->simDefaults().setBool(u"showShortcutStats"_s, false);
+    QVERIFY(show());
+    const auto top = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    const auto bottom = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    QQuickItem *cardFrame = m_window->item(u"shortcutCardFrame"_s);
+    QQuickItem *footer = m_window->item(u"mainFooter"_s);
+    QVERIFY(cardFrame && footer);
+    // The card's frame lies inside its padding of 8; the footer's logo inside its own of 8.
+    const auto shortcutCardEnd = [&] { return bottom(cardFrame) + 8; };
+    const auto footerStart = [&] { return top(footer) - 8; };
+    constexpr double betweenCardAndFooter = 16 + 20 + 16;
+    QCOMPARE(footerStart() - shortcutCardEnd(), betweenCardAndFooter);
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
+    QTRY_VERIFY(m_window->item(u"statsCard"_s));
+    QQuickItem *stats = m_window->item(u"statsCard"_s);
+    QTRY_VERIFY(stats->height() > 0);
+    m_window->settle(100);
+    QCOMPARE(top(stats) - shortcutCardEnd(), 16.0);
+    QCOMPARE(footerStart() - bottom(stats), betweenCardAndFooter);
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
+    QTRY_VERIFY(!m_window->item(u"statsCard"_s));
+    m_window->settle(100);
+    QCOMPARE(footerStart() - shortcutCardEnd(), betweenCardAndFooter);
 }
 
 QTEST_MAIN(AppWindowTest)
