@@ -113,6 +113,7 @@ private slots:
     void languageChangeKeepsTheSheetAndRebuildsOnce();
     void statisticsCardFollowsItsSwitch();
     void footerFollowsTheLastShownCard();
+    void hoveredTilesDrawWhole();
 
 private:
     bool show()
@@ -532,6 +533,55 @@ void AppWindowTest::footerFollowsTheLastShownCard()
     QTRY_VERIFY(!m_window->item(u"statsCard"_s));
     m_window->settle(100);
     QCOMPARE(footerStart() - shortcutCardEnd(), betweenCardAndFooter);
+}
+
+// Under the pointer a statistics tile rises and grows by 2 %; its face stays whole, as at rest:
+// no seam of the fill shows the shadow behind it.
+void AppWindowTest::hoveredTilesDrawWhole()
+{
+    storeFlags(true, true);
+    m_sim->simDefaults().setBool(u"showShortcutStats"_s, true);
+    QVERIFY(show());
+    QTRY_VERIFY(m_window->item(u"tileTotal"_s));
+    m_window->settle(300);
+    // The tiles scrolled into view.
+    QQuickItem *content = m_window->item(u"mainContent"_s);
+    QVERIFY(content);
+    const qreal tilesAt = m_window->item(u"tileTotal"_s)->mapToScene(QPointF()).y();
+    content->setProperty("contentY", content->property("contentY").toReal() + tilesAt - 300);
+    m_window->settle(300);
+    for (const QString &name : {u"tileTotal"_s, u"tileShortcuts"_s, u"tileAverage"_s, u"tileCategory"_s}) {
+        QQuickItem *tile = m_window->item(name);
+        QVERIFY(tile);
+        const QPoint centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+        for (int step = 0; step < 80 && !qFuzzyCompare(tile->scale(), 1.02); ++step) {
+            QTest::mouseMove(m_window->window(), centre + QPoint(step % 2, 0));
+            m_window->settle(50);
+        }
+        QCOMPARE(tile->scale(), 1.02);
+        m_window->settle(100);
+        const QImage shot = m_window->window()->grabWindow();
+        const qreal ratio = shot.devicePixelRatio();
+        // Strips of bare fill along the top and the bottom edge, clear of the rounded corners,
+        // the border, the icon and the texts.
+        const QRectF face = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+        const QColor fill = shot.pixelColor((face.center() * ratio).toPoint().x(), int((face.top() + 8) * ratio));
+        for (const qreal y : {face.top() + 6, face.top() + 9, face.bottom() - 9, face.bottom() - 6}) {
+            for (qreal x = face.left() + 7; x < face.right() - 7; x += 1) {
+                const QColor seen = shot.pixelColor(int(x * ratio), int(y * ratio));
+                const int off = qAbs(seen.red() - fill.red()) + qAbs(seen.green() - fill.green())
+                    + qAbs(seen.blue() - fill.blue());
+                QVERIFY2(off <= 12,
+                    qPrintable(QStringLiteral("%1: %2 at %3 px in, %4 px down; fill %5")
+                                   .arg(name, seen.name())
+                                   .arg(x - face.left())
+                                   .arg(y - face.top())
+                                   .arg(fill.name())));
+            }
+        }
+        QTest::mouseMove(m_window->window(), QPoint(2, 2));
+        QTRY_COMPARE(tile->scale(), 1.0);
+    }
 }
 
 QTEST_MAIN(AppWindowTest)
