@@ -126,7 +126,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.family: TextStyles.roundedFamily
+                font.family: TextStyles.familyOf(selection.titleLanguage)
                 font.pixelSize: 38
                 font.weight: Font.Light
                 color: SystemColors.label
@@ -140,7 +140,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.family: TextStyles.roundedFamily
+                font.family: TextStyles.familyOf(selection.titleLanguage)
                 font.pixelSize: 17
                 color: SystemColors.secondaryLabel
             }
@@ -180,6 +180,8 @@ Item {
                     badge: modelData.badge
                     name: modelData.name
                     subtitle: modelData.subtitle
+                    nameLanguage: modelData.nameLanguage
+                    subtitleLanguage: modelData.subtitleLanguage
                     isSelected: language === selection.selectedLanguage
                     onAction: selection.selectLanguage(language)
                 }
@@ -223,7 +225,7 @@ Item {
                     anchors.centerIn: parent
                     text: selection.continueLabel
                     textFormat: Text.PlainText
-                    font.family: TextStyles.family
+                    font.family: TextStyles.familyOf(selection.footerLanguage)
                     font.pixelSize: 17
                     font.weight: Font.Medium
                     color: "white"
@@ -244,7 +246,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
-                font.family: TextStyles.family
+                font.family: TextStyles.familyOf(selection.footerLanguage)
                 font.pixelSize: 13
                 color: SystemColors.secondaryLabel
             }
