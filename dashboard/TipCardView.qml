@@ -18,6 +18,9 @@ Item {
     readonly property bool hasDetail: tip.detail !== undefined
     // What the fixed-size content needs across: the header, and the capsule inside the panel.
     readonly property real minimumWidth: 28 * s + Math.max(header.implicitWidth, capsule.implicitWidth + 24 * s, 160 * s)
+    // What the tip's title needs to show whole, beside its emoji inside the panel.
+    // (Rounded up, as the layouts round the widths they hand out.)
+    readonly property real wantedWidth: Math.max(minimumWidth, Math.ceil(28 * s + 24 * s + emojiText.width + 10 * s + tipTitle.implicitWidth) + 2)
 
     implicitWidth: minimumWidth
     implicitHeight: 300 * s
@@ -96,6 +99,7 @@ Item {
                         pixelSize: 20 * root.s
                     }
                     Text {
+                        id: tipTitle
                         objectName: "tipTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - emojiText.width - parent.spacing

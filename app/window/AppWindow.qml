@@ -13,7 +13,7 @@ Window {
     title: ""
     visible: true
     color: ThemeColors.windowBackground
-    width: Math.max(720, minimumWidth)
+    width: Math.max(1000, minimumWidth)
     height: 860
     // The main view's cards are never squeezed: the window is at least as wide as they need.
     minimumWidth: Math.max(600, rootView.minimumWidth)

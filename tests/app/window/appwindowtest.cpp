@@ -8,6 +8,9 @@
 
 #include "app/window/mainwindowmodel.h"
 #include "app/window/tarnelloapp.h"
+#include "dashboard/dailytipviewstate.h"
+#include "dashboard/holidays.h"
+#include "dashboard/tipsviewmodel.h"
 #include "devices/keyboarddeviceservice.h"
 #include "devices/keyboardviewmodel.h"
 #include "engine/shortcutjson.h"
@@ -114,6 +117,8 @@ private slots:
     void statisticsCardFollowsItsSwitch();
     void footerFollowsTheLastShownCard();
     void hoveredTilesDrawWhole();
+    void dashboardTextsShowWholeAtTheDefaultWidth_data();
+    void dashboardTextsShowWholeAtTheDefaultWidth();
 
 private:
     bool show()
@@ -582,6 +587,59 @@ void AppWindowTest::hoveredTilesDrawWhole()
         QTest::mouseMove(m_window->window(), QPoint(2, 2));
         QTRY_COMPARE(tile->scale(), 1.0);
     }
+}
+
+void AppWindowTest::dashboardTextsShowWholeAtTheDefaultWidth_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << u"en"_s;
+    QTest::newRow("Chinese") << u"zh-Hans"_s;
+    QTest::newRow("Japanese") << u"ja"_s;
+}
+
+// In the window as it opens, every tip's title and every holiday's name in the calendar's
+// banner show whole beside the other cards, and so do the cards' titles and buttons.
+void AppWindowTest::dashboardTextsShowWholeAtTheDefaultWidth()
+{
+    QFETCH(QString, language);
+    m_sim->simDefaults().setString(u"selectedLanguage"_s, language);
+    storeFlags(true, true);
+    QVERIFY(show());
+    QQuickItem *dashboard = m_window->item(u"dashboardCard"_s);
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(dashboard && model);
+    // The texts of the card row that are cut short, with the state that cut them.
+    QStringList cut;
+    const auto look = [&](const QString &state) {
+        // The layouts settle over a frame or two.
+        m_window->settle(40);
+        for (QQuickItem *item : UiTest::drawnItems(dashboard))
+            if (item->isVisible() && item->property("truncated").toBool())
+                cut.append(state + u": "_s + item->property("text").toString());
+    };
+    // Every tip of the catalogue comes up sooner or later.
+    TipsViewModel *tips = model->tipsViewModel();
+    QSet<QString> titles;
+    for (const TipModel &tip : tips->tips())
+        titles.insert(tip.title);
+    QSet<QString> seen;
+    for (int pick = 0; pick < 3000 && seen.size() < titles.size(); ++pick) {
+        tips->showRandomTip();
+        const QString title = tips->currentTip().title;
+        if (!seen.contains(title))
+            look(u"tip "_s + title);
+        seen.insert(title);
+    }
+    QCOMPARE(seen.size(), titles.size());
+    // Every fixed holiday, selected in the calendar.
+    auto *state = dashboard->property("rowState").value<DailyTipViewState *>();
+    QVERIFY(state);
+    const int year = state->selectedDate().date().year();
+    for (const FixedHoliday &holiday : fixedHolidays()) {
+        state->setSelectedDate(QDateTime(QDate(year, holiday.month, holiday.day), QTime(12, 0)));
+        look(u"holiday "_s + holiday.key.toString());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
 }
 
 QTEST_MAIN(AppWindowTest)
