@@ -7,7 +7,8 @@ OptionTexts optionTexts(Language language)
     switch (language) {
     case Language::system:
         return {QStringLiteral("🌐"), QStringLiteral("系统默认 / System"),
-            QStringLiteral("跟随系统语言设置 / Follow system settings"), Language::chinese, Language::chinese};
+            QStringLiteral("跟随系统语言设置 / Follow system settings"), Language::chinese,
+            Language::chinese};
     case Language::chinese:
         return {QStringLiteral("🇨🇳"), QStringLiteral("简体中文"), QStringLiteral("Simplified Chinese"),
             Language::chinese, Language::english};
@@ -27,7 +28,8 @@ FooterTexts footerTexts(Language picked)
     case Language::chinese:
         return {QStringLiteral("你可以随时在设置中更改语言"), QStringLiteral("继续"), Language::chinese};
     case Language::japanese:
-        return {QStringLiteral("設定でいつでも言語を変更できます"), QStringLiteral("続ける"), Language::japanese};
+        return {
+            QStringLiteral("設定でいつでも言語を変更できます"), QStringLiteral("続ける"), Language::japanese};
     case Language::system:
     case Language::english: break;
     }

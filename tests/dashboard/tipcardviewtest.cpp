@@ -9,8 +9,8 @@
 #include "uitest.h"
 
 #include <QQuickItem>
-#include <QWheelEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 class TipCardViewTest : public QObject
 {
@@ -113,8 +113,10 @@ void TipCardViewTest::textAreaShowsWholeLines_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("detail");
     const QString sentence = u"A long sentence that goes on. "_qs;
-    QTest::newRow("long content, 1.0") << 1.0 << sentence.repeated(12) << u"—— 苏轼《定风波·莫听穿林打叶声》"_qs;
-    QTest::newRow("long content, 1.3") << 1.3 << sentence.repeated(12) << u"—— 苏轼《定风波·莫听穿林打叶声》"_qs;
+    QTest::newRow("long content, 1.0")
+        << 1.0 << sentence.repeated(12) << u"—— 苏轼《定风波·莫听穿林打叶声》"_qs;
+    QTest::newRow("long content, 1.3")
+        << 1.3 << sentence.repeated(12) << u"—— 苏轼《定风波·莫听穿林打叶声》"_qs;
     QTest::newRow("long detail, 1.15") << 1.15 << sentence.repeated(3) << sentence.repeated(8);
 }
 
@@ -135,7 +137,8 @@ void TipCardViewTest::textAreaShowsWholeLines()
     // The ends of the lines, in the area's content.
     QList<qreal> ends;
     for (QQuickItem *lines : {text, more}) {
-        const qreal top = lines->mapToItem(area->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y()
+        const qreal top
+            = lines->mapToItem(area->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y()
             + lines->property("topPadding").toReal();
         for (int line = 1; line <= lines->property("lineCount").toInt(); ++line)
             ends.append(top + line * lines->property("lineHeight").toReal());
@@ -153,8 +156,8 @@ void TipCardViewTest::textAreaShowsWholeLines()
 
     // A turn of the wheel over the text, as a hand gives it.
     const QPointF at = area->mapToScene(QPointF(area->width() / 2, area->height() / 2));
-    QWheelEvent wheel(at, scene->view().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, scene->view().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(&scene->view(), &wheel);
     QTRY_VERIFY(area->property("contentY").toReal() > 0 && !area->property("moving").toBool());
     scene->settle(100);

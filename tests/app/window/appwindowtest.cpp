@@ -439,7 +439,8 @@ void AppWindowTest::aLeavingRowStaysInsideItsCard()
         const QRectF card = cardFrame->mapRectToScene(QRectF(0, 0, cardFrame->width(), cardFrame->height()));
         const QRectF row = leaving->mapRectToScene(QRectF(0, 0, leaving->width(), leaving->height()));
         QVERIFY2(row.bottom() <= card.bottom() + 0.5,
-            qPrintable(QStringLiteral("row ends at %1, its card at %2").arg(row.bottom()).arg(card.bottom())));
+            qPrintable(
+                QStringLiteral("row ends at %1, its card at %2").arg(row.bottom()).arg(card.bottom())));
         ++frames;
         QTest::qWait(16);
     }
@@ -570,7 +571,8 @@ void AppWindowTest::hoveredTilesDrawWhole()
         // Strips of bare fill along the top and the bottom edge, clear of the rounded corners,
         // the border, the icon and the texts.
         const QRectF face = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
-        const QColor fill = shot.pixelColor((face.center() * ratio).toPoint().x(), int((face.top() + 8) * ratio));
+        const QColor fill
+            = shot.pixelColor((face.center() * ratio).toPoint().x(), int((face.top() + 8) * ratio));
         for (const qreal y : {face.top() + 6, face.top() + 9, face.bottom() - 9, face.bottom() - 6}) {
             for (qreal x = face.left() + 7; x < face.right() - 7; x += 1) {
                 const QColor seen = shot.pixelColor(int(x * ratio), int(y * ratio));

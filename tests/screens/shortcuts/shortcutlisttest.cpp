@@ -515,7 +515,8 @@ void ShortcutListTest::keysShowWholeOrGiveWayToAnEllipsis()
         const QString name = chip->property("keyName").toString();
         QCOMPARE(chip->width(), chip->implicitWidth());
         const qreal right = chip->mapToScene(QPointF(chip->width(), 0)).x();
-        QVERIFY2(right <= end, qPrintable(name + u' ' + QString::number(right) + u" > " + QString::number(end)));
+        QVERIFY2(
+            right <= end, qPrintable(name + u' ' + QString::number(right) + u" > " + QString::number(end)));
     }
     QCOMPARE(bool(ellipsis), elided);
     // The shown keys are the first ones, in stored order, and the ellipsis comes after them.
