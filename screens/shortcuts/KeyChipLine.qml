@@ -27,6 +27,8 @@ Item {
     readonly property int shownCount: ShortcutPresentation.fittingKeyCount(chipWidths, spacing,
                                                                           ellipsis.implicitWidth, width)
     readonly property bool elided: shownCount < madeChips
+    // How wide what is shown is (the ellipsis included).
+    readonly property real shownWidth: line.implicitWidth
 
     // As wide as all the keys, whatever is shown of them.
     implicitWidth: chipWidths.reduce((sum, w, i) => sum + w + (i > 0 ? root.spacing : 0), 0)

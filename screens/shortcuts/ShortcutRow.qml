@@ -57,9 +57,11 @@ Item {
                 verticalOffset: 1
                 color: Qt.rgba(0, 0, 0, 0.05)
             }
+            // As wide as the keys shown, when some of them give way.
             Rectangle {
                 id: keyGroupBackground
-                anchors.fill: parent
+                width: Math.min(parent.width, keyRow.shownWidth + 20)
+                height: parent.height
                 radius: 8
                 color: SystemColors.withOpacity(SystemColors.secondaryLabel, 0.05)
             }
