@@ -143,7 +143,9 @@ Item {
                         text: root.tip.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.family: TextStyles.roundedFamily
+                        // A quote tip's fixed Chinese title keeps the Chinese face.
+                        font.family: root.tip.titleLanguage !== undefined ? TextStyles.familyOf(root.tip.titleLanguage)
+                                                                          : TextStyles.roundedFamily
                         font.pixelSize: 17 * root.s
                         font.weight: Font.DemiBold
                         color: root.categoryColor

@@ -3,11 +3,13 @@
 // height at each scale.
 
 #include "dashboard/tipmodel.h"
+#include "dashboard/tipsviewmodel.h"
 #include "language/languagemanager.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
 #include "uitest.h"
 
+#include <QFontInfo>
 #include <QQuickItem>
 #include <QTest>
 #include <QWheelEvent>
@@ -29,6 +31,8 @@ private slots:
     void longTextScrollsInsideItsArea_data();
     void longTextScrollsInsideItsArea();
     void textAreaShowsWholeLines_data();
+    void quoteTitlesKeepTheChineseFace_data();
+    void quoteTitlesKeepTheChineseFace();
     void textAreaShowsWholeLines();
 
 private:
@@ -162,6 +166,37 @@ void TipCardViewTest::textAreaShowsWholeLines()
     QTRY_VERIFY(area->property("contentY").toReal() > 0 && !area->property("moving").toBool());
     scene->settle(100);
     QVERIFY(bottomIsALineEnd());
+}
+
+void TipCardViewTest::quoteTitlesKeepTheChineseFace_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("tipFace");
+    QTest::newRow("Japanese") << u"ja"_qs << u"Noto Sans CJK JP"_qs;
+    QTest::newRow("English") << u"en"_qs << u"Noto Sans"_qs;
+}
+
+// A quote tip's title is fixed Chinese text: drawn in the Simplified Chinese face whatever the
+// interface language, while a tip's own title takes the interface language's.
+void TipCardViewTest::quoteTitlesKeepTheChineseFace()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, tipFace);
+    m_sim->simDefaults().setString(u"selectedLanguage"_qs, language);
+    LanguageManager::shared().applyLanguage();
+    m_sim->simQueue().runUntilIdle();
+    TipsViewModel tips;
+    tips.loadTips();
+    const auto quote = std::find_if(tips.tips().cbegin(), tips.tips().cend(),
+        [](const TipModel &tip) { return tip.title == u"投资智慧"_qs; });
+    QVERIFY(quote != tips.tips().cend());
+    const auto faceOfTitle = [this](const TipModel &shown) {
+        auto scene = load(shown);
+        QQuickItem *title = scene->item(u"tipTitle"_qs);
+        return title ? QFontInfo(title->property("font").value<QFont>()).family() : QString();
+    };
+    QCOMPARE(faceOfTitle(*quote), u"Noto Sans CJK SC"_qs);
+    QCOMPARE(faceOfTitle(tips.tips().first()), tipFace);
 }
 
 QTEST_MAIN(TipCardViewTest)
