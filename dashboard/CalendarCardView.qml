@@ -20,6 +20,7 @@ Item {
     readonly property real naturalHeight: (28 + 40 + 8 + 24) * s + month.naturalHeight
     readonly property real panelPadding: Math.max(4 * s, 12 * s - Math.max(0, naturalHeight - height) / 2)
     readonly property real minimumWidth: Math.max(header.implicitWidth + 28 * s, month.minimumWidth + 52 * s)
+    readonly property real wantedWidth: Math.max(minimumWidth, month.wantedWidth + 52 * s)
 
     implicitWidth: minimumWidth
     implicitHeight: 300 * s

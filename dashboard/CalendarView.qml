@@ -15,6 +15,12 @@ Item {
     readonly property real s: scaleFactor
     // Seven columns of day circles side by side, and the padding around them.
     readonly property real minimumWidth: 7 * 18 * s + 6 * s + 8 * s
+    // What the selected day's holiday banner needs to show its name whole.
+    // From its parts' own widths, which follow a text at once (a layout's follows a frame
+    // later), each rounded up as the layout rounds what it hands out.
+    readonly property real wantedWidth: Math.max(minimumWidth, banner.visible
+        ? Math.ceil(bannerIcon.width) + Math.ceil(bannerName.implicitWidth) + Math.ceil(bannerLunar.implicitWidth) + 8 * s + 6 * s + 8 * s + 2
+        : 0)
     readonly property real naturalHeight: column.implicitHeight + 8 * s
 
     ColumnLayout {
@@ -75,11 +81,13 @@ Item {
                 anchors.rightMargin: 3 * root.s
                 spacing: 4 * root.s
                 SymbolIcon {
+                    id: bannerIcon
                     name: root.model.bannerIcon
                     size: 9 * root.s
                     color: banner.tint
                 }
                 Text {
+                    id: bannerName
                     Layout.fillWidth: true
                     text: root.model.bannerName
                     textFormat: Text.PlainText
@@ -91,6 +99,7 @@ Item {
                     color: banner.tint
                 }
                 Text {
+                    id: bannerLunar
                     text: root.model.bannerLunarText
                     textFormat: Text.PlainText
                     font.family: TextStyles.roundedFamily

@@ -11,7 +11,8 @@ import Tarnello
 //
 // No card is ever clipped or overlapped: each is at least as wide as its fixed-size content
 // needs at its scale, and `minimumWidth` is what the row then needs across, which the window
-// takes as its least width.
+// takes as its least width. Each card also tells the width its texts need to show whole
+// (`wantedWidth`), which the row gives it first when it can.
 Item {
     id: root
 
@@ -38,8 +39,11 @@ Item {
             width += card.item ? card.item.minimumWidth : 0
         return Math.max(width, switches.implicitWidth + 44)
     }
+    // The row's width goes first to what each card needs to show its texts whole (a tip's title,
+    // a holiday's name), then in equal shares.
     readonly property var cardWidths: rowState.cardWidths(cards.width - 40 - Math.max(0, shownCards.length - 1) * cardSpacing,
-                                                          shownCards.map(card => card.item ? card.item.minimumWidth : 0))
+                                                          shownCards.map(card => card.item ? card.item.minimumWidth : 0),
+                                                          shownCards.map(card => card.item ? card.item.wantedWidth : 0))
 
     function widthOf(card) {
         const at = shownCards.indexOf(card)

@@ -20,6 +20,8 @@ Item {
     // The tiles cannot shrink: the card is at least as wide as the clock block and the date
     // panel's content need.
     readonly property real minimumWidth: 28 * s + Math.max(header.implicitWidth, 28 * s + Math.max(clockBlock.implicitWidth, datePanel.implicitWidth))
+    // Everything the card shows is of fixed size: its least width shows it all.
+    readonly property real wantedWidth: minimumWidth
     readonly property var purpleToBlue: [SystemColors.purple, SystemColors.blue]
     // A festival line and a holiday chip together need a little more than 300 points: the clock
     // block's padding above and below gives way first (from 12 down to 4), so nothing spills

@@ -18,9 +18,49 @@ Item {
     readonly property bool hasDetail: tip.detail !== undefined
     // What the fixed-size content needs across: the header, and the capsule inside the panel.
     readonly property real minimumWidth: 28 * s + Math.max(header.implicitWidth, capsule.implicitWidth + 24 * s, 160 * s)
+    // What the tip's title needs to show whole, beside its emoji inside the panel.
+    // (Rounded up, as the layouts round the widths they hand out.)
+    readonly property real wantedWidth: Math.max(minimumWidth, Math.ceil(28 * s + 24 * s + emojiText.width + 10 * s + tipTitle.implicitWidth) + 2)
 
     implicitWidth: minimumWidth
     implicitHeight: 300 * s
+
+    // Where each line of the text ends, from the top of the scrolled content, then its end.
+    function lineEnds(): list<real> {
+        const ends = []
+        for (let line = 1; line <= tipContent.lineCount; ++line)
+            ends.push(textColumn.y + tipContent.y + line * tipContent.lineHeight)
+        if (hasDetail) {
+            const top = textColumn.y + tipDetail.y + tipDetail.topPadding
+            for (let line = 1; line <= tipDetail.lineCount; ++line)
+                ends.push(top + line * tipDetail.lineHeight)
+        }
+        ends.push(textArea.contentHeight)
+        return ends
+    }
+    // The height of the lines that fit in `room`, from the top.
+    function wholeLinesHeight(room: real): real {
+        let height = 0
+        for (const end of lineEnds()) {
+            if (end <= room + 0.5)
+                height = end
+        }
+        return height > 0 ? height : room
+    }
+    // Moves a scroll that came to rest between lines to the nearest line end at the bottom.
+    function snapToLineEnd() {
+        if (textArea.contentHeight <= textArea.height)
+            return
+        const bottom = textArea.contentY + textArea.height
+        let best = -1
+        for (const end of lineEnds()) {
+            if (end >= textArea.height - 0.5 && end <= textArea.contentHeight + 0.5
+                    && (best < 0 || Math.abs(end - bottom) < Math.abs(best - bottom)))
+                best = end
+        }
+        if (best >= 0)
+            textArea.contentY = Math.max(0, Math.min(best - textArea.height, textArea.contentHeight - textArea.height))
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -96,74 +136,91 @@ Item {
                         pixelSize: 20 * root.s
                     }
                     Text {
+                        id: tipTitle
                         objectName: "tipTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - emojiText.width - parent.spacing
                         text: root.tip.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.family: TextStyles.roundedFamily
+                        // A quote tip's fixed Chinese title keeps the Chinese face.
+                        font.family: root.tip.titleLanguage !== undefined ? TextStyles.familyOf(root.tip.titleLanguage)
+                                                                          : TextStyles.roundedFamily
                         font.pixelSize: 17 * root.s
                         font.weight: Font.DemiBold
                         color: root.categoryColor
                     }
                 }
 
-                // The text scrolls inside its area; the title and the capsule stay in place.
-                Flickable {
-                    id: textArea
-                    objectName: "tipTextArea"
+                // The text scrolls inside its area; the title and the capsule stay in place. The
+                // area shows whole lines: when the text does not fit, it is as tall as the lines
+                // that fit in its slot, and a scroll comes to rest with a line's end at its bottom.
+                Item {
+                    id: textSlot
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.maximumHeight: 180 * root.s
-                    clip: true
-                    contentWidth: width
-                    contentHeight: textColumn.implicitHeight + 8 * root.s
-                    boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: textArea.contentHeight > textArea.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
 
-                    Column {
-                        id: textColumn
-                        y: 4 * root.s
-                        width: textArea.width - 8 * root.s
-                        spacing: 10 * root.s
+                    Flickable {
+                        id: textArea
+                        objectName: "tipTextArea"
+                        width: parent.width
+                        height: contentHeight <= parent.height ? parent.height : root.wholeLinesHeight(parent.height)
+                        clip: true
+                        contentWidth: width
+                        contentHeight: textColumn.implicitHeight + 8 * root.s
+                        boundsBehavior: Flickable.StopAtBounds
+                        onMovementEnded: root.snapToLineEnd()
+                        ScrollBar.vertical: ScrollBar {
+                            policy: textArea.contentHeight > textArea.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                            onPressedChanged: if (!pressed) root.snapToLineEnd()
+                        }
 
-                        Text {
-                            objectName: "tipContent"
-                            width: parent.width
-                            text: root.tip.content
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font.family: TextStyles.roundedFamily
-                            font.pixelSize: 15 * root.s
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: fontMetrics.height + 5 * root.s
-                            color: SystemColors.label
+                        Column {
+                            id: textColumn
+                            y: 4 * root.s
+                            width: textArea.width - 8 * root.s
+                            spacing: 10 * root.s
 
-                            FontMetrics {
-                                id: fontMetrics
+                            Text {
+                                id: tipContent
+                                objectName: "tipContent"
+                                width: parent.width
+                                text: root.tip.content
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
                                 font.family: TextStyles.roundedFamily
                                 font.pixelSize: 15 * root.s
-                            }
-                        }
-                        Text {
-                            objectName: "tipDetail"
-                            visible: root.hasDetail
-                            width: parent.width
-                            topPadding: 4 * root.s
-                            text: root.hasDetail ? root.tip.detail : ""
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font.family: TextStyles.roundedFamily
-                            font.pixelSize: 13 * root.s
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: detailMetrics.height + 4 * root.s
-                            color: SystemColors.secondaryLabel
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: fontMetrics.height + 5 * root.s
+                                color: SystemColors.label
 
-                            FontMetrics {
-                                id: detailMetrics
+                                FontMetrics {
+                                    id: fontMetrics
+                                    font.family: TextStyles.roundedFamily
+                                    font.pixelSize: 15 * root.s
+                                }
+                            }
+                            Text {
+                                id: tipDetail
+                                objectName: "tipDetail"
+                                visible: root.hasDetail
+                                width: parent.width
+                                topPadding: 4 * root.s
+                                text: root.hasDetail ? root.tip.detail : ""
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
                                 font.family: TextStyles.roundedFamily
                                 font.pixelSize: 13 * root.s
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: detailMetrics.height + 4 * root.s
+                                color: SystemColors.secondaryLabel
+
+                                FontMetrics {
+                                    id: detailMetrics
+                                    font.family: TextStyles.roundedFamily
+                                    font.pixelSize: 13 * root.s
+                                }
                             }
                         }
                     }

@@ -83,13 +83,39 @@ QList<qreal> DailyTipViewState::cardWidths(qreal available, const QList<qreal> &
     return widths;
 }
 
-QVariantList DailyTipViewState::cardWidths(qreal available, const QVariantList &minimums)
+QList<qreal> DailyTipViewState::cardWidths(
+    qreal available, const QList<qreal> &minimums, const QList<qreal> &wanted)
 {
-    QList<qreal> values;
-    for (const QVariant &minimum : minimums)
-        values.append(minimum.toReal());
+    QList<qreal> wants(minimums.size(), 0.0);
+    qreal least = 0;
+    qreal want = 0;
+    for (qsizetype i = 0; i < minimums.size(); ++i) {
+        wants[i] = std::max(minimums[i], i < wanted.size() ? wanted[i] : 0.0);
+        least += minimums[i];
+        want += wants[i];
+    }
+    if (want <= available)
+        return cardWidths(available, wants);
+    QList<qreal> widths = minimums;
+    const qreal lacking = want - least;
+    const qreal left = std::max<qreal>(0.0, available - least);
+    for (qsizetype i = 0; i < widths.size() && lacking > 0; ++i)
+        widths[i] += left * (wants[i] - minimums[i]) / lacking;
+    return widths;
+}
+
+QVariantList DailyTipViewState::cardWidths(
+    qreal available, const QVariantList &minimums, const QVariantList &wanted)
+{
+    const auto reals = [](const QVariantList &list) {
+        QList<qreal> values;
+        values.reserve(list.size());
+        for (const QVariant &value : list)
+            values.append(value.toReal());
+        return values;
+    };
     QVariantList widths;
-    for (const qreal width : cardWidths(available, values))
+    for (const qreal width : cardWidths(available, reals(minimums), reals(wanted)))
         widths.append(width);
     return widths;
 }

@@ -42,7 +42,14 @@ public:
     // its minimum and the others share the rest equally. The sum of the minimums is the least
     // width the row asks of the window, so no card is ever narrower than its minimum.
     [[nodiscard]] static QList<qreal> cardWidths(qreal available, const QList<qreal> &minimums);
-    Q_INVOKABLE static QVariantList cardWidths(qreal available, const QVariantList &minimums);
+    // The same by what each card needs to show its texts whole (`wanted`, at least its minimum):
+    // when all of them fit, the shares above with the wanted widths as the minimums; otherwise
+    // each card its minimum, and what is left over goes to the cards short of their wanted width,
+    // in proportion to what each lacks.
+    [[nodiscard]] static QList<qreal> cardWidths(
+        qreal available, const QList<qreal> &minimums, const QList<qreal> &wanted);
+    Q_INVOKABLE static QVariantList cardWidths(
+        qreal available, const QVariantList &minimums, const QVariantList &wanted);
 
 signals:
     void currentTimeChanged();

@@ -97,5 +97,7 @@ QVariantMap tipToVariantMap(const TipModel &tip)
     map.insert(QStringLiteral("icon"), icon(tip.category));
     map.insert(QStringLiteral("colorName"), colorName(color(tip.category)));
     map.insert(QStringLiteral("categoryName"), capitalizedName(tip.category));
+    if (!tip.titleLanguage.isEmpty())
+        map.insert(QStringLiteral("titleLanguage"), tip.titleLanguage);
     return map;
 }

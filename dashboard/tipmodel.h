@@ -44,11 +44,14 @@ struct TipModel
     QString emoji;
     QString title;
     std::optional<QString> detail;
+    // The language the title is written in (a `Language` raw value) when it is not the interface
+    // language: quote tips have fixed Chinese titles. Not stored.
+    QString titleLanguage = {};
 };
 
 // The stored form: a JSON object with "id" (upper-case UUID), "content", "category" (raw
 // value), "date" (seconds since 2001), "emoji", "title" and, only when there is one, "detail".
 [[nodiscard]] QByteArray encodeTip(const TipModel &tip);
-// What QML reads: the fields above plus "icon", "colorName" and "categoryName"; "detail" is
-// absent without a detail.
+// What QML reads: the fields above plus "icon", "colorName", "categoryName" and, when set,
+// "titleLanguage"; "detail" is absent without a detail.
 [[nodiscard]] QVariantMap tipToVariantMap(const TipModel &tip);

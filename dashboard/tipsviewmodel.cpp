@@ -1,6 +1,7 @@
 #include "dashboard/tipsviewmodel.h"
 
 #include "dashboard/quotemanager.h"
+#include "language/language.h"
 #include "language/languagemanager.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -90,6 +91,7 @@ TipModel quoteTip(QuoteKind kind, const Quote &quote)
         break;
     }
     tip.emoji = emoji(tip.category);
+    tip.titleLanguage = rawValue(Language::chinese);
     return tip;
 }
 

@@ -23,9 +23,16 @@ QtObject {
     // Noto Sans for English. A text in another script falls back to a face that has it.
     readonly property string family: {
         const name = LanguageManager.currentLocale.name
-        if (name.startsWith("zh"))
+        return familyOf(name)
+    }
+
+    // The face of a text written in the language `code` ("zh-Hans", "ja", "en", a locale name),
+    // whatever the interface language: fixed texts in Chinese keep the Chinese forms of their
+    // Han characters under a Japanese interface, and the reverse.
+    function familyOf(code: string): string {
+        if (code.startsWith("zh"))
             return "Noto Sans CJK SC"
-        if (name.startsWith("ja"))
+        if (code.startsWith("ja"))
             return "Noto Sans CJK JP"
         return "Noto Sans"
     }

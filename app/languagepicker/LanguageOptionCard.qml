@@ -12,6 +12,9 @@ Item {
     property string badge
     property string name
     property string subtitle
+    // The languages the name and the subtitle are written in: each is drawn in its own face.
+    property string nameLanguage
+    property string subtitleLanguage
     property bool isSelected: false
     signal action()
 
@@ -118,7 +121,7 @@ Item {
                 text: root.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: TextStyles.family
+                font.family: TextStyles.familyOf(root.nameLanguage)
                 font.pixelSize: 16
                 font.weight: Font.Medium
                 color: SystemColors.label
@@ -129,7 +132,7 @@ Item {
                 text: root.subtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: TextStyles.family
+                font.family: TextStyles.familyOf(root.subtitleLanguage)
                 font.pixelSize: 12
                 color: SystemColors.secondaryLabel
             }

@@ -139,7 +139,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: TextStyles.roundedFamily
+                    font.family: TextStyles.familyOf(selection.titleLanguage)
                     font.pixelSize: 38
                     font.weight: Font.Light
                     color: SystemColors.label
@@ -153,7 +153,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: TextStyles.roundedFamily
+                    font.family: TextStyles.familyOf(selection.titleLanguage)
                     font.pixelSize: 17
                     color: SystemColors.secondaryLabel
                 }
@@ -193,6 +193,8 @@ Item {
                         badge: modelData.badge
                         name: modelData.name
                         subtitle: modelData.subtitle
+                        nameLanguage: modelData.nameLanguage
+                        subtitleLanguage: modelData.subtitleLanguage
                         isSelected: language === selection.selectedLanguage
                         onAction: selection.selectLanguage(language)
                     }
@@ -236,7 +238,7 @@ Item {
                         anchors.centerIn: parent
                         text: selection.continueLabel
                         textFormat: Text.PlainText
-                        font.family: TextStyles.family
+                        font.family: TextStyles.familyOf(selection.footerLanguage)
                         font.pixelSize: 17
                         font.weight: Font.Medium
                         color: "white"
@@ -257,7 +259,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: TextStyles.family
+                    font.family: TextStyles.familyOf(selection.footerLanguage)
                     font.pixelSize: 13
                     color: SystemColors.secondaryLabel
                 }

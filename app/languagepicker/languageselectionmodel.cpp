@@ -30,6 +30,13 @@ QString LanguageSelectionModel::continueLabel() const
     return LanguageOptions::footerTexts(m_selected).continueLabel;
 }
 
+QString LanguageSelectionModel::footerLanguage() const
+{
+    return rawValue(LanguageOptions::footerTexts(m_selected).language);
+}
+
+QString LanguageSelectionModel::titleLanguage() const { return rawValue(LanguageOptions::titleLanguage()); }
+
 QString LanguageSelectionModel::title() const { return LanguageOptions::title(); }
 
 QString LanguageSelectionModel::subtitle() const { return LanguageOptions::subtitle(); }
@@ -44,6 +51,8 @@ QVariantList LanguageSelectionModel::options() const
             {QStringLiteral("badge"), texts.badge},
             {QStringLiteral("name"), texts.name},
             {QStringLiteral("subtitle"), texts.subtitle},
+            {QStringLiteral("nameLanguage"), rawValue(texts.nameLanguage)},
+            {QStringLiteral("subtitleLanguage"), rawValue(texts.subtitleLanguage)},
         });
     }
     return list;

@@ -21,10 +21,15 @@ class LanguageSelectionModel : public QObject
     Q_PROPERTY(bool showOptions READ showOptions NOTIFY showOptionsChanged)
     Q_PROPERTY(QString hint READ hint NOTIFY selectedLanguageChanged)
     Q_PROPERTY(QString continueLabel READ continueLabel NOTIFY selectedLanguageChanged)
+    // The language (raw value) the hint and the button label are written in.
+    Q_PROPERTY(QString footerLanguage READ footerLanguage NOTIFY selectedLanguageChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+    // The language (raw value) the title and the subtitle are written in.
+    Q_PROPERTY(QString titleLanguage READ titleLanguage CONSTANT)
     // One map per option in the order of the languages: "language" (raw value), "badge", "name",
-    // "subtitle".
+    // "subtitle", and the languages the two texts are written in, "nameLanguage" and
+    // "subtitleLanguage" (raw values).
     Q_PROPERTY(QVariantList options READ options CONSTANT)
 public:
     explicit LanguageSelectionModel(QObject *parent = nullptr);
@@ -34,6 +39,8 @@ public:
     [[nodiscard]] bool showOptions() const { return m_showOptions; }
     [[nodiscard]] QString hint() const;
     [[nodiscard]] QString continueLabel() const;
+    [[nodiscard]] QString footerLanguage() const;
+    [[nodiscard]] QString titleLanguage() const;
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QVariantList options() const;

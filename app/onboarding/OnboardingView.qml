@@ -41,13 +41,16 @@ Item {
             easing.type: Easing.OutCubic
         }
     }
-    // Pages 1, 2 and 4 draw an icon of their own; the others their symbol, which keeps showing
-    // the last page's symbol while it fades out.
-    readonly property bool showsIcon: currentPage === 1 || currentPage === 2 || currentPage === 4
-    property string shownSymbol: pages[currentPage].imageName
+    // Pages 1, 2 and 4 draw an icon of their own (they name no symbol); the others their symbol.
+    // While an icon page shows, the symbol keeps the last symbol page's glyph as it fades out.
+    // The handler reads the new page itself: another binding on `currentPage` may not have
+    // followed it yet when the handler runs.
+    readonly property bool showsIcon: pages[currentPage].imageName === ""
+    property int symbolPage: 0
+    readonly property string shownSymbol: pages[symbolPage].imageName
     onCurrentPageChanged: {
-        if (!showsIcon)
-            shownSymbol = pages[currentPage].imageName
+        if (pages[currentPage].imageName !== "")
+            symbolPage = currentPage
     }
 
     implicitWidth: 520

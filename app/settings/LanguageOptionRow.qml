@@ -10,6 +10,7 @@ OptionRow {
     required property string language
     required property string flag
     required property string name
+    required property string nameLanguage
 
     EmojiText {
         text: root.flag
@@ -22,7 +23,7 @@ OptionRow {
         text: root.name
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.family: TextStyles.roundedFamily
+        font.family: TextStyles.familyOf(root.nameLanguage)
         font.pixelSize: TextStyles.body
         color: ThemeColors.textPrimary
     }

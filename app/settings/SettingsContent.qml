@@ -75,12 +75,14 @@ Item {
             contentHeight: sections.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
+                id: scrollBar
                 policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
             ColumnLayout {
                 id: sections
-                width: scroller.width
+                // The rows end before the scroll bar while it shows, so it never lies over them.
+                width: scroller.width - (scrollBar.policy === ScrollBar.AlwaysOn ? scrollBar.width + 4 : 0)
                 spacing: 24
 
                 ColumnLayout {

@@ -23,19 +23,21 @@ constexpr ThemeRow kThemeRows[] = {
     {Theme::dark, "moon.fill", "theme.dark"},
 };
 
-// The flag and the name of each language, written the same whatever the interface language.
+// The flag and the name of each language, written the same whatever the interface language,
+// and the language the name is written in, whose face draws it.
 struct LanguageRow
 {
     Language language;
     const char16_t *flag;
     const char16_t *name;
+    Language nameLanguage;
 };
 
 constexpr LanguageRow kLanguageRows[] = {
-    {Language::system, u"\U0001F310", u"跟随系统 / System"},
-    {Language::chinese, u"\U0001F1E8\U0001F1F3", u"简体中文"},
-    {Language::english, u"\U0001F1FA\U0001F1F8", u"English"},
-    {Language::japanese, u"\U0001F1EF\U0001F1F5", u"日本語"},
+    {Language::system, u"\U0001F310", u"跟随系统 / System", Language::chinese},
+    {Language::chinese, u"\U0001F1E8\U0001F1F3", u"简体中文", Language::chinese},
+    {Language::english, u"\U0001F1FA\U0001F1F8", u"English", Language::english},
+    {Language::japanese, u"\U0001F1EF\U0001F1F5", u"日本語", Language::japanese},
 };
 
 QList<QVariantMap> themeRows()
@@ -59,6 +61,7 @@ QList<QVariantMap> languageRows()
             {QStringLiteral("language"), rawValue(row.language)},
             {QStringLiteral("flag"), QString::fromUtf16(row.flag)},
             {QStringLiteral("name"), QString::fromUtf16(row.name)},
+            {QStringLiteral("nameLanguage"), rawValue(row.nameLanguage)},
         });
     }
     return rows;

@@ -19,7 +19,7 @@ Window {
     minimumHeight: 550
 
     // The size the window opens at, as far as the screen has room for it.
-    readonly property size openingSize: Qt.size(Math.max(720, minimumWidth), 860)
+    readonly property size openingSize: Qt.size(Math.max(1000, minimumWidth), 860)
 
     Component.onCompleted: {
         WindowPlacer.fitToScreen(root, openingSize.width, openingSize.height)

@@ -82,14 +82,16 @@ ListView {
         required property string path
         required property string url
         required property string systemActionType
+        // The row's height when it is not leaving.
+        readonly property real naturalHeight: row.implicitHeight + 16
 
         width: ListView.view.width
-        implicitHeight: row.implicitHeight + 16
+        implicitHeight: naturalHeight
 
         Rectangle {
             x: root.rowInset
             width: parent.width - 2 * root.rowInset
-            height: parent.height
+            height: rowItem.naturalHeight
             radius: 10
             color: SystemColors.withOpacity(SystemColors.secondaryLabel, 0.05)
         }
@@ -107,17 +109,38 @@ ListView {
             systemActionType: rowItem.systemActionType
             viewModel: root.shortcuts
         }
+
+        // A row that leaves stays in the list while it fades and scales to 0.95 and its place
+        // closes with the spring of the list's count: the rows below, the card's end and
+        // everything under the card follow its place, and the row is clipped to it, so it never
+        // draws outside its card. (A remove transition would let the card shrink at once, the
+        // fading row still drawn over what lies below the card.)
+        ListView.onRemove: leaving.start()
+        SequentialAnimation {
+            id: leaving
+            PropertyAction { target: rowItem; property: "ListView.delayRemove"; value: true }
+            PropertyAction { target: rowItem; property: "clip"; value: true }
+            ParallelAnimation {
+                NumberAnimation { target: rowItem; property: "opacity"; to: 0; duration: Curves.snappyDuration }
+                NumberAnimation { target: rowItem; property: "scale"; to: 0.95; duration: Curves.snappyDuration }
+                // No overshoot: the place closes, it does not turn inside out.
+                NumberAnimation {
+                    target: rowItem
+                    property: "implicitHeight"
+                    to: 0
+                    duration: Curves.snappyDuration
+                    easing.type: Easing.OutCubic
+                }
+            }
+            PropertyAction { target: rowItem; property: "ListView.delayRemove"; value: false }
+        }
     }
 
-    // A row added or removed fades and scales from or to 0.95 about its centre; the others
-    // move with the spring of the list's count.
+    // A row added fades and scales from 0.95 about its centre; the others move with the spring
+    // of the list's count.
     add: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Curves.snappyDuration }
         NumberAnimation { property: "scale"; from: 0.95; to: 1; duration: Curves.snappyDuration }
-    }
-    remove: Transition {
-        NumberAnimation { property: "opacity"; to: 0; duration: Curves.snappyDuration }
-        NumberAnimation { property: "scale"; to: 0.95; duration: Curves.snappyDuration }
     }
     displaced: Transition {
         NumberAnimation {
@@ -143,10 +166,13 @@ ListView {
         // The statistics card, there only while its switch is on. It is made in the turns after
         // the window has drawn, so that the first frame does not wait for it: below the rows it
         // is seldom seen at once.
+        // Hidden while off: a Loader keeps its last item's height after it lets the item go, and
+        // the column leaves out only what it does not show.
         Loader {
             x: 16
             width: root.width - 32
             active: root.main.moduleVisibilityManager.showShortcutStats
+            visible: active
             asynchronous: true
             sourceComponent: ShortcutStatsView {
                 objectName: "statsCard"
@@ -164,6 +190,7 @@ ListView {
 
             LogoFooterView {
                 id: logo
+                objectName: "mainFooter"
                 y: 8
                 width: parent.width
             }

@@ -117,10 +117,15 @@ Item {
                 onTapped: root.model.toggleMonitoring()
             }
 
-            ToolTip.visible: pillHover.hovered
-            ToolTip.delay: 600
-            ToolTip.text: LanguageManager.text(
-                root.running ? "status.running.tooltip" : "status.stopped.tooltip", LanguageManager.revision)
+            // A tooltip of its own: the shared one takes its text when it is asked for and keeps
+            // it through the delay, so a click before it came up showed the old state's text.
+            ToolTip {
+                objectName: "statusTooltip"
+                visible: pillHover.hovered
+                delay: 600
+                text: LanguageManager.text(
+                    root.running ? "status.running.tooltip" : "status.stopped.tooltip", LanguageManager.revision)
+            }
         }
 
         // The selected keyboard's connection state; a keyboard without an entry is disconnected.

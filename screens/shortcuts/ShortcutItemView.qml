@@ -33,25 +33,15 @@ Card {
         Layout.topMargin: 12
         Layout.bottomMargin: 12
 
-        Row {
+        KeyChipLine {
             objectName: "keyChips"
-            spacing: 4
-            // Only when many keys leave the sentence too little room.
-            clip: implicitWidth > width
+            keys: root.keys
             // At least 120 wide; narrower than its keys only when they leave the sentence too
-            // little room.
+            // little room, and then the keys that do not fit give way to an ellipsis.
             Layout.fillWidth: true
             Layout.minimumWidth: 120
             Layout.maximumWidth: Math.max(120, implicitWidth)
             Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
-            Repeater {
-                model: root.keys
-                delegate: KeyChip {
-                    required property string modelData
-                    objectName: "keyChip"
-                    keyName: modelData
-                }
-            }
         }
 
         SymbolIcon {

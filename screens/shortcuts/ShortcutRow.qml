@@ -57,56 +57,22 @@ Item {
                 verticalOffset: 1
                 color: Qt.rgba(0, 0, 0, 0.05)
             }
+            // As wide as the keys shown, when some of them give way.
             Rectangle {
                 id: keyGroupBackground
-                anchors.fill: parent
+                width: Math.min(parent.width, keyRow.shownWidth + 20)
+                height: parent.height
                 radius: 8
                 color: SystemColors.withOpacity(SystemColors.secondaryLabel, 0.05)
             }
 
-            Row {
+            KeyChipLine {
                 id: keyRow
                 x: 10
-                width: Math.min(implicitWidth, parent.width - 20)
-                // Only when many keys leave the sentence too little room.
-                clip: implicitWidth > width
+                width: parent.width - 20
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
-
-                Repeater {
-                    model: root.keys
-                    delegate: Row {
-                        id: keyItem
-                        required property int index
-                        required property string modelData
-                        spacing: 4
-
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: keyItem.index > 0
-                            text: "+"
-                            font.family: TextStyles.family
-                            font.pixelSize: TextStyles.caption
-                            color: SystemColors.secondaryLabel
-                        }
-                        Item {
-                            implicitWidth: chip.implicitWidth
-                            implicitHeight: chip.implicitHeight
-                            Shadow {
-                                anchors.fill: chip
-                                target: chip
-                                blur: 1
-                                verticalOffset: 1
-                                color: Qt.rgba(0, 0, 0, 0.1)
-                            }
-                            KeyChip {
-                                id: chip
-                                objectName: "keyChip"
-                                keyName: keyItem.modelData
-                            }
-                        }
-                    }
-                }
+                keys: root.keys
+                joined: true
             }
         }
 

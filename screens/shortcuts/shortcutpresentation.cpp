@@ -60,6 +60,27 @@ QColor ShortcutPresentation::keyBackgroundColor(const QString &keyName, int) con
     return KeyChipColors::keyBackgroundColor(keyName);
 }
 
+int ShortcutPresentation::fittingKeyCount(
+    const QVariantList &widthValues, qreal spacing, qreal ellipsisWidth, qreal available)
+{
+    QList<qreal> widths;
+    widths.reserve(widthValues.size());
+    for (const QVariant &width : widthValues)
+        widths.append(width.toReal());
+    // Layout widths are fractional; half a pixel of rounding is no cut.
+    constexpr qreal slack = 0.5;
+    qreal all = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        all += widths[i] + (i > 0 ? spacing : 0);
+    if (all <= available + slack)
+        return int(widths.size());
+    int count = 0;
+    qreal used = ellipsisWidth;
+    while (count < widths.size() && used + widths[count] + spacing <= available + slack)
+        used += widths[count++] + spacing;
+    return count;
+}
+
 QStringList ShortcutPresentation::newShortcutKeyCaps()
 {
     const QString text = QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText);

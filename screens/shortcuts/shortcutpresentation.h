@@ -32,5 +32,10 @@ public:
     Q_INVOKABLE QColor keyColor(const QString &keyName, int revision = 0) const;
     Q_INVOKABLE QColor keyBackgroundColor(const QString &keyName, int revision = 0) const;
 
+    // How many of the chips `widths`, `spacing` apart, fit whole in `available`: all of them, or
+    // as many as leave room for an ellipsis chip `ellipsisWidth` wide after them.
+    Q_INVOKABLE static int fittingKeyCount(
+        const QVariantList &widths, qreal spacing, qreal ellipsisWidth, qreal available);
+
     [[nodiscard]] static QStringList newShortcutKeyCaps();
 };

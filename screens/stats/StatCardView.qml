@@ -45,11 +45,13 @@ Item {
         }
     }
 
-    Rectangle {
+    // A painted fill, drawn as one picture: the software renderer draws a scaled Rectangle in
+    // pieces, and at some positions a 1-pixel gap between them shows the shadow behind.
+    GradientRect {
         id: body
         anchors.fill: parent
         radius: 16
-        color: SystemColors.windowBackground
+        colors: [SystemColors.windowBackground, SystemColors.windowBackground]
     }
 
     ColumnLayout {

@@ -34,6 +34,8 @@ private slots:
     void selectedDateSurvivesTicksNotALanguageChange();
     void timerGoesWithTheRow();
     void idleMinuteLooksUpOnlyAChangedText();
+    void widthGoesFirstToWhatCardsWant_data();
+    void widthGoesFirstToWhatCardsWant();
 
 private:
     struct Loaded
@@ -305,6 +307,37 @@ void DailyTipViewTest::idleMinuteLooksUpOnlyAChangedText()
     // The next minute writes nothing at all.
     tick(*loaded.scene, 60);
     QCOMPARE(m_sim->simConsole().lines(), QStringList());
+}
+
+void DailyTipViewTest::widthGoesFirstToWhatCardsWant_data()
+{
+    QTest::addColumn<qreal>("available");
+    QTest::addColumn<QList<qreal>>("minimums");
+    QTest::addColumn<QList<qreal>>("wanted");
+    QTest::addColumn<QList<qreal>>("widths");
+    // Room for every want: the wants are kept, the rest is shared as equally as they allow.
+    QTest::newRow("all fit") << 900.0 << QList<qreal>{150, 180, 300} << QList<qreal>{250, 200, 300}
+                             << QList<qreal>{300, 300, 300};
+    QTest::newRow("a long title") << 800.0 << QList<qreal>{150, 180, 300} << QList<qreal>{280, 180, 300}
+                                  << QList<qreal>{280, 220, 300};
+    // Too little room: each its minimum, and what is left in proportion to what each lacks.
+    QTest::newRow("short of room") << 700.0 << QList<qreal>{150, 180, 300} << QList<qreal>{350, 230, 300}
+                                   << QList<qreal>{206, 194, 300};
+    // A want below the minimum counts as the minimum.
+    QTest::newRow("want below minimum")
+        << 630.0 << QList<qreal>{150, 180, 300} << QList<qreal>{0, 0, 0} << QList<qreal>{150, 180, 300};
+}
+
+void DailyTipViewTest::widthGoesFirstToWhatCardsWant()
+{
+    QFETCH(qreal, available);
+    QFETCH(QList<qreal>, minimums);
+    QFETCH(QList<qreal>, wanted);
+    QFETCH(QList<qreal>, widths);
+    const QList<qreal> shared = DailyTipViewState::cardWidths(available, minimums, wanted);
+    QCOMPARE(shared.size(), widths.size());
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        QVERIFY2(qAbs(shared[i] - widths[i]) < 0.01, qPrintable(QString::number(shared[i])));
 }
 
 QTEST_MAIN(DailyTipViewTest)

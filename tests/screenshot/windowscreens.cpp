@@ -35,7 +35,7 @@ std::vector<Screen> windowScreens()
 {
     const QString scene = QStringLiteral("MainViewScene.qml");
     return {
-        {QStringLiteral("main-view"), scene, {940, 1500}, {}, mainView(4, true)},
-        {QStringLiteral("main-view-empty"), scene, {940, 1100}, {}, mainView(0, false)},
+        {QStringLiteral("main-view"), scene, {1000, 1500}, {}, mainView(4, true)},
+        {QStringLiteral("main-view-empty"), scene, {1000, 1100}, {}, mainView(0, false)},
     };
 }

@@ -8,6 +8,7 @@
 #include "platform/notificationcenter.h"
 #include "platform/sim/simuserdefaults.h"
 
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -70,6 +71,16 @@ public:
 
 QString textOf(const QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
 
+// The face a text item draws in, as the font system resolves it.
+QString faceOf(const QQuickItem *item)
+{
+    return item ? QFontInfo(item->property("font").value<QFont>()).family() : QString();
+}
+
+const QString kChineseFace = QStringLiteral("Noto Sans CJK SC");
+const QString kJapaneseFace = QStringLiteral("Noto Sans CJK JP");
+const QString kLatinFace = QStringLiteral("Noto Sans");
+
 } // namespace
 
 class LanguageSelectionViewTest : public QObject
@@ -84,6 +95,8 @@ private slots:
     void aTapShowsTheTextsOfThePick();
     void everyTapStoresAndAppliesTwice_data();
     void everyTapStoresAndAppliesTwice();
+    void textsAreDrawnInTheFaceOfTheirLanguage_data();
+    void textsAreDrawnInTheFaceOfTheirLanguage();
     void continueWithoutATapStoresOnlyTheFlag();
     void layoutFollowsTheWidth_data();
     void layoutFollowsTheWidth();
@@ -282,6 +295,46 @@ void LanguageSelectionViewTest::everyTapStoresAndAppliesTwice()
     QCOMPARE(m_posts, 4);
     QCOMPARE(defaults.writeCount(kSelectedLanguage), writes + 4);
     QCOMPARE(LanguageManager::shared().currentLocale().name(), u"en_US"_qs);
+}
+
+void LanguageSelectionViewTest::textsAreDrawnInTheFaceOfTheirLanguage_data()
+{
+    QTest::addColumn<QString>("tapped");
+    QTest::addColumn<QString>("footerFace");
+    QTest::newRow("Japanese") << u"ja"_qs << kJapaneseFace;
+    QTest::newRow("English") << u"en"_qs << kLatinFace;
+    QTest::newRow("Chinese") << u"zh-Hans"_qs << kChineseFace;
+}
+
+// Whatever the interface language becomes, a fixed text is drawn in the face of the language it
+// is written in: the Chinese title keeps the Chinese forms of 迎 and 选 under a Japanese one.
+void LanguageSelectionViewTest::textsAreDrawnInTheFaceOfTheirLanguage()
+{
+    QFETCH(QString, tapped);
+    QFETCH(QString, footerFace);
+    m_sim->simDefaults().setString(kSelectedLanguage, tapped == u"ja" ? u"en"_qs : u"ja"_qs);
+    show();
+    reveal();
+    QVERIFY(UiTest::Scene::click(item(option(tapped))));
+    m_scene->settle(50);
+    QCOMPARE(LanguageManager::shared().resolvedLanguageCode().left(2), tapped.left(2));
+
+    QCOMPARE(faceOf(item(QStringLiteral("pickerTitle"))), kChineseFace);
+    QCOMPARE(faceOf(item(QStringLiteral("pickerSubtitle"))), kChineseFace);
+    QCOMPARE(faceOf(item(QStringLiteral("pickerHint"))), footerFace);
+    QCOMPARE(faceOf(item(QStringLiteral("continueLabel"))), footerFace);
+    const QMap<QString, QPair<QString, QString>> optionFaces{
+        {u"system"_qs, {kChineseFace, kChineseFace}},
+        {u"zh-Hans"_qs, {kChineseFace, kLatinFace}},
+        {u"en"_qs, {kLatinFace, kChineseFace}},
+        {u"ja"_qs, {kJapaneseFace, kJapaneseFace}},
+    };
+    for (auto it = optionFaces.cbegin(); it != optionFaces.cend(); ++it) {
+        QQuickItem *card = item(option(it.key()));
+        QVERIFY(card);
+        QCOMPARE(faceOf(findItem(card, QStringLiteral("optionName"))), it.value().first);
+        QCOMPARE(faceOf(findItem(card, QStringLiteral("optionSubtitle"))), it.value().second);
+    }
 }
 
 void LanguageSelectionViewTest::continueWithoutATapStoresOnlyTheFlag()

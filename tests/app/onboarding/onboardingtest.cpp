@@ -71,6 +71,7 @@ private slots:
     void skipShowsOnlyOnTheFirstPage();
     void getStartedOnTheLastPageStoresTheFlag();
     void accessibilityButtonOpensTheHelpOnly();
+    void symbolPagesShowTheirSymbolBothWays();
     void iconStartsOverWhenItsPageIsShownAgain_data();
     void iconStartsOverWhenItsPageIsShownAgain();
     void rebuildsOnceAfterItAppears();
@@ -227,6 +228,28 @@ void OnboardingTest::accessibilityButtonOpensTheHelpOnly()
 
     QVERIFY(click(u"onboardingNext"_s));
     QTRY_VERIFY(!shows(u"onboardingAccessibilityButton"_s));
+}
+
+void OnboardingTest::symbolPagesShowTheirSymbolBothWays()
+{
+    m_scene = show();
+    QVERIFY2(m_scene->ready(), qPrintable(m_scene->errors()));
+    const QList<OnboardingPage> pages = OnboardingModel::makePages();
+    // Every page on the way to the last and back, in one view: the symbol of a page without an
+    // icon of its own is drawn whatever page came before it.
+    QList<int> walk{0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 0};
+    for (qsizetype step = 0; step < walk.size(); ++step) {
+        const int page = walk[step];
+        if (step > 0)
+            QVERIFY(click(page > walk[step - 1] ? u"onboardingNext"_s : u"onboardingPrevious"_s));
+        QCOMPARE(currentPage(), page);
+        if (pages[page].imageName.isEmpty())
+            continue;
+        QQuickItem *symbol = item(u"onboardingSymbol"_s);
+        QVERIFY(symbol);
+        QCOMPARE(symbol->property("name").toString(), pages[page].imageName);
+        QTRY_VERIFY(symbol->isVisible() && symbol->opacity() == 1.0);
+    }
 }
 
 void OnboardingTest::iconStartsOverWhenItsPageIsShownAgain_data()

@@ -12,6 +12,7 @@
 #include "theme/thememanager.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMap>
 #include <QPointer>
@@ -132,6 +133,9 @@ private slots:
     void titlesReadOnTheirCards();
     void closeButtonDismissesOnce();
     void textsShowAsWritten();
+    void scrollBarLeavesTheRowsWhole();
+    void languageNamesAreDrawnInTheirOwnFace_data();
+    void languageNamesAreDrawnInTheirOwnFace();
 
 private:
     [[nodiscard]] bool show(const QUrl &source = kSettingsView);
@@ -458,6 +462,61 @@ void SettingsViewTest::textsShowAsWritten()
         const qreal written = QFontMetricsF(item->property("font").value<QFont>()).horizontalAdvance(text);
         QVERIFY2(item->property("contentWidth").toReal() >= written - 1, qPrintable(text));
     }
+}
+
+void SettingsViewTest::scrollBarLeavesTheRowsWhole()
+{
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("en"));
+    QVERIFY(show());
+    // Three themes and four languages are taller than the sheet: the sections scroll.
+    QQuickItem *bar = nullptr;
+    for (QQuickItem *item : drawnItems(m_scene->root()))
+        if (item->inherits("QQuickScrollBar"))
+            bar = item;
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible() && bar->width() > 0);
+    const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+    int rows = 0;
+    for (QQuickItem *item : drawnItems(m_scene->root())) {
+        const QString name = item->objectName();
+        if (!name.startsWith(u"themeRow-") && !name.startsWith(u"languageRow-"))
+            continue;
+        ++rows;
+        const qreal right = item->mapToScene(QPointF(item->width(), 0)).x();
+        QVERIFY2(right <= barLeft, qPrintable(name + u' ' + QString::number(right)));
+    }
+    QCOMPARE(rows, 7);
+}
+
+void SettingsViewTest::languageNamesAreDrawnInTheirOwnFace_data()
+{
+    QTest::addColumn<QString>("interfaceLanguage");
+    QTest::newRow("Japanese") << QStringLiteral("ja");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Chinese") << QStringLiteral("zh-Hans");
+}
+
+// The fixed language names keep the face of the language they are written in, whatever the
+// interface language; the looked-up texts take the interface language's.
+void SettingsViewTest::languageNamesAreDrawnInTheirOwnFace()
+{
+    QFETCH(QString, interfaceLanguage);
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), interfaceLanguage);
+    QVERIFY(show());
+    const auto face = [this](const QString &row) {
+        const QQuickItem *name = find(find(m_scene->root(), row), QStringLiteral("name"));
+        return name ? QFontInfo(name->property("font").value<QFont>()).family() : QString();
+    };
+    QCOMPARE(face(QStringLiteral("languageRow-system")), QStringLiteral("Noto Sans CJK SC"));
+    QCOMPARE(face(QStringLiteral("languageRow-zh-Hans")), QStringLiteral("Noto Sans CJK SC"));
+    QCOMPARE(face(QStringLiteral("languageRow-en")), QStringLiteral("Noto Sans"));
+    QCOMPARE(face(QStringLiteral("languageRow-ja")), QStringLiteral("Noto Sans CJK JP"));
+    const QString interfaceFace = interfaceLanguage == u"ja" ? QStringLiteral("Noto Sans CJK JP")
+        : interfaceLanguage == u"en"                         ? QStringLiteral("Noto Sans")
+                                                             : QStringLiteral("Noto Sans CJK SC");
+    const QQuickItem *title = find(m_scene->root(), QStringLiteral("settingsTitle"));
+    QVERIFY(title);
+    QCOMPARE(QFontInfo(title->property("font").value<QFont>()).family(), interfaceFace);
 }
 
 QTEST_MAIN(SettingsViewTest)

@@ -8,6 +8,9 @@
 
 #include "app/window/mainwindowmodel.h"
 #include "app/window/tarnelloapp.h"
+#include "dashboard/dailytipviewstate.h"
+#include "dashboard/holidays.h"
+#include "dashboard/tipsviewmodel.h"
 #include "devices/keyboarddeviceservice.h"
 #include "devices/keyboardviewmodel.h"
 #include "engine/shortcutjson.h"
@@ -106,11 +109,13 @@ private slots:
     void storedFlagsChooseTheFirstScreen();
     void firstLaunchScreensHandOverToTheMainView();
     void statusPillSwitchesMonitoring();
+    void statusTooltipFollowsTheStateUnderThePointer();
     void connectionBadgeFollowsTheSelectedKeyboard();
     void newCommandOpensTheShortcutSheetOnce();
     void newCommandWithTheSheetShown();
     void emptyStateOpensTheListNotTheAddForm();
     void rowsAreTheStoredShortcuts();
+    void aLeavingRowStaysInsideItsCard();
     void editFromARowShowsTheSheet();
     void languageChangeKeepsTheSheetAndRebuildsOnce();
     void statisticsCardFollowsItsSwitch();
@@ -121,6 +126,10 @@ private slots:
     void sheetsAreCentredOverTheWindow();
     void sheetsClosedByTheWindowManager_data();
     void sheetsClosedByTheWindowManager();
+    void footerFollowsTheLastShownCard();
+    void hoveredTilesDrawWhole();
+    void dashboardTextsShowWholeAtTheDefaultWidth_data();
+    void dashboardTextsShowWholeAtTheDefaultWidth();
 
 private:
     bool show()
@@ -258,6 +267,51 @@ void AppWindowTest::statusPillSwitchesMonitoring()
     QCOMPARE(text->property("text").toString(), LanguageManager::localizedString(u"status.running"_s));
 }
 
+// The pointer rests on the pill and clicks it: the tooltip that shows tells the new state.
+void AppWindowTest::statusTooltipFollowsTheStateUnderThePointer()
+{
+    storeFlags(true, true);
+    QVERIFY(show());
+    QQuickItem *pill = m_window->item(u"statusPill"_s);
+    QVERIFY(pill);
+    const QString running = LanguageManager::localizedString(u"status.running.tooltip"_s);
+    const QString stopped = LanguageManager::localizedString(u"status.stopped.tooltip"_s);
+    QVERIFY(running != stopped);
+    // Whether a text is drawn in the window (the tooltip lies in its overlay).
+    const auto drawn = [this](const QString &text) {
+        for (QQuickItem *item : UiTest::drawnItems(m_window->window()->contentItem()))
+            if (item->isVisible() && item->opacity() > 0 && item->property("text").toString() == text)
+                return true;
+        return false;
+    };
+    m_window->window()->requestActivate();
+    (void)QTest::qWaitFor([this] { return m_window->window()->isActive(); }, 1000);
+    // From outside the pill onto it, as a hand moves the pointer.
+    const QPoint centre = pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2)).toPoint();
+    QTest::mouseMove(m_window->window(), QPoint(2, 2));
+    m_window->settle(50);
+    QTest::mouseMove(m_window->window(), centre - QPoint(3, 0));
+    m_window->settle(50);
+    QTest::mouseMove(m_window->window(), centre);
+    QTRY_VERIFY(drawn(running));
+
+    // A click while the tooltip shows.
+    QTest::mouseClick(m_window->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(!m_window->mainModel()->keyboardViewModel()->isEnabled());
+    QTRY_VERIFY(drawn(stopped));
+    QVERIFY(!drawn(running));
+
+    // A click before the tooltip has come up: it comes up with the new state's text.
+    QTest::mouseMove(m_window->window(), QPoint(2, 2));
+    QTRY_VERIFY(!drawn(stopped));
+    QTest::mouseMove(m_window->window(), centre);
+    m_window->settle(100);
+    QTest::mouseClick(m_window->window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTRY_VERIFY(m_window->mainModel()->keyboardViewModel()->isEnabled());
+    QTRY_VERIFY(drawn(running));
+    QVERIFY(!drawn(stopped));
+}
+
 void AppWindowTest::connectionBadgeFollowsTheSelectedKeyboard()
 {
     storeFlags(true, true);
@@ -368,6 +422,49 @@ void AppWindowTest::rowsAreTheStoredShortcuts()
     QVERIFY(UiTest::Scene::click(row));
     QTRY_COMPARE(count->property("text").toString(), u"4"_s);
     QCOMPARE(ShortcutService::shared().shortcuts().size(), 4);
+}
+
+// A deleted row fades where it was while its place closes: at no frame does it draw outside the
+// shortcut card, over the statistics card below.
+void AppWindowTest::aLeavingRowStaysInsideItsCard()
+{
+    storeFlags(true, true);
+    storeShortcuts(3);
+    m_sim->simDefaults().setBool(u"showShortcutStats"_s, true);
+    QVERIFY(show());
+    QTRY_VERIFY(m_window->item(u"statsCard"_s));
+    QQuickItem *cardFrame = m_window->item(u"shortcutCardFrame"_s);
+    QVERIFY(cardFrame);
+    // The delete button of the last row, and the row that holds it (a child of the list's content).
+    QQuickItem *button = nullptr;
+    for (QQuickItem *item : UiTest::drawnItems(m_window->window()->contentItem()))
+        if (item->objectName() == u"deleteButton"_s
+            && (!button || item->mapToScene(QPointF()).y() > button->mapToScene(QPointF()).y()))
+            button = item;
+    QVERIFY(button);
+    QQuickItem *rowItem = button;
+    while (rowItem->parentItem() && !rowItem->parentItem()->parentItem()->inherits("QQuickListView"))
+        rowItem = rowItem->parentItem();
+    QPointer<QQuickItem> leaving = rowItem;
+    const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseMove(m_window->window(), at);
+    m_window->settle(300);
+    QTest::mouseClick(m_window->window(), Qt::LeftButton, Qt::NoModifier, at);
+
+    QElapsedTimer clock;
+    clock.start();
+    int frames = 0;
+    while (leaving && leaving->isVisible() && leaving->opacity() > 0.01 && clock.elapsed() < 2000) {
+        const QRectF card = cardFrame->mapRectToScene(QRectF(0, 0, cardFrame->width(), cardFrame->height()));
+        const QRectF row = leaving->mapRectToScene(QRectF(0, 0, leaving->width(), leaving->height()));
+        QVERIFY2(row.bottom() <= card.bottom() + 0.5,
+            qPrintable(
+                QStringLiteral("row ends at %1, its card at %2").arg(row.bottom()).arg(card.bottom())));
+        ++frames;
+        QTest::qWait(16);
+    }
+    QVERIFY(frames > 3);
+    QTRY_COMPARE(ShortcutService::shared().shortcuts().size(), 2);
 }
 
 void AppWindowTest::editFromARowShowsTheSheet()
@@ -607,6 +704,141 @@ void AppWindowTest::sheetsClosedByTheWindowManager()
         QVERIFY(!flag());
         QCOMPARE(clears, showing);
     }
+}
+
+// Below the shortcut card come the statistics card while it is on, then an empty space of 20 and
+// the footer, each 16 apart in the column; a card switched off leaves no gap behind.
+void AppWindowTest::footerFollowsTheLastShownCard()
+{
+    storeFlags(true, true);
+    m_sim->simDefaults().setBool(u"showShortcutStats"_s, false);
+    QVERIFY(show());
+    const auto top = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); };
+    const auto bottom = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+    QQuickItem *cardFrame = m_window->item(u"shortcutCardFrame"_s);
+    QQuickItem *footer = m_window->item(u"mainFooter"_s);
+    QVERIFY(cardFrame && footer);
+    // The card's frame lies inside its padding of 8; the footer's logo inside its own of 8.
+    const auto shortcutCardEnd = [&] { return bottom(cardFrame) + 8; };
+    const auto footerStart = [&] { return top(footer) - 8; };
+    constexpr double betweenCardAndFooter = 16 + 20 + 16;
+    QCOMPARE(footerStart() - shortcutCardEnd(), betweenCardAndFooter);
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
+    QTRY_VERIFY(m_window->item(u"statsCard"_s));
+    QQuickItem *stats = m_window->item(u"statsCard"_s);
+    QTRY_VERIFY(stats->height() > 0);
+    m_window->settle(100);
+    QCOMPARE(top(stats) - shortcutCardEnd(), 16.0);
+    QCOMPARE(footerStart() - bottom(stats), betweenCardAndFooter);
+
+    QVERIFY(UiTest::Scene::click(m_window->item(u"shortcutStatsToggle"_s)));
+    QTRY_VERIFY(!m_window->item(u"statsCard"_s));
+    m_window->settle(100);
+    QCOMPARE(footerStart() - shortcutCardEnd(), betweenCardAndFooter);
+}
+
+// Under the pointer a statistics tile rises and grows by 2 %; its face stays whole, as at rest:
+// no seam of the fill shows the shadow behind it.
+void AppWindowTest::hoveredTilesDrawWhole()
+{
+    storeFlags(true, true);
+    m_sim->simDefaults().setBool(u"showShortcutStats"_s, true);
+    QVERIFY(show());
+    QTRY_VERIFY(m_window->item(u"tileTotal"_s));
+    m_window->settle(300);
+    // The tiles scrolled into view.
+    QQuickItem *content = m_window->item(u"mainContent"_s);
+    QVERIFY(content);
+    const qreal tilesAt = m_window->item(u"tileTotal"_s)->mapToScene(QPointF()).y();
+    content->setProperty("contentY", content->property("contentY").toReal() + tilesAt - 300);
+    m_window->settle(300);
+    for (const QString &name : {u"tileTotal"_s, u"tileShortcuts"_s, u"tileAverage"_s, u"tileCategory"_s}) {
+        QQuickItem *tile = m_window->item(name);
+        QVERIFY(tile);
+        const QPoint centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+        for (int step = 0; step < 80 && !qFuzzyCompare(tile->scale(), 1.02); ++step) {
+            QTest::mouseMove(m_window->window(), centre + QPoint(step % 2, 0));
+            m_window->settle(50);
+        }
+        QCOMPARE(tile->scale(), 1.02);
+        m_window->settle(100);
+        const QImage shot = m_window->window()->grabWindow();
+        const qreal ratio = shot.devicePixelRatio();
+        // Strips of bare fill along the top and the bottom edge, clear of the rounded corners,
+        // the border, the icon and the texts.
+        const QRectF face = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+        const QColor fill
+            = shot.pixelColor((face.center() * ratio).toPoint().x(), int((face.top() + 8) * ratio));
+        for (const qreal y : {face.top() + 6, face.top() + 9, face.bottom() - 9, face.bottom() - 6}) {
+            for (qreal x = face.left() + 7; x < face.right() - 7; x += 1) {
+                const QColor seen = shot.pixelColor(int(x * ratio), int(y * ratio));
+                const int off = qAbs(seen.red() - fill.red()) + qAbs(seen.green() - fill.green())
+                    + qAbs(seen.blue() - fill.blue());
+                QVERIFY2(off <= 12,
+                    qPrintable(QStringLiteral("%1: %2 at %3 px in, %4 px down; fill %5")
+                                   .arg(name, seen.name())
+                                   .arg(x - face.left())
+                                   .arg(y - face.top())
+                                   .arg(fill.name())));
+            }
+        }
+        QTest::mouseMove(m_window->window(), QPoint(2, 2));
+        QTRY_COMPARE(tile->scale(), 1.0);
+    }
+}
+
+void AppWindowTest::dashboardTextsShowWholeAtTheDefaultWidth_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << u"en"_s;
+    QTest::newRow("Chinese") << u"zh-Hans"_s;
+    QTest::newRow("Japanese") << u"ja"_s;
+}
+
+// In the window as it opens, every tip's title and every holiday's name in the calendar's
+// banner show whole beside the other cards, and so do the cards' titles and buttons.
+void AppWindowTest::dashboardTextsShowWholeAtTheDefaultWidth()
+{
+    QFETCH(QString, language);
+    m_sim->simDefaults().setString(u"selectedLanguage"_s, language);
+    storeFlags(true, true);
+    QVERIFY(show());
+    QQuickItem *dashboard = m_window->item(u"dashboardCard"_s);
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(dashboard && model);
+    // The texts of the card row that are cut short, with the state that cut them.
+    QStringList cut;
+    const auto look = [&](const QString &state) {
+        // The layouts settle over a frame or two.
+        m_window->settle(40);
+        for (QQuickItem *item : UiTest::drawnItems(dashboard))
+            if (item->isVisible() && item->property("truncated").toBool())
+                cut.append(state + u": "_s + item->property("text").toString());
+    };
+    // Every tip of the catalogue comes up sooner or later.
+    TipsViewModel *tips = model->tipsViewModel();
+    QSet<QString> titles;
+    for (const TipModel &tip : tips->tips())
+        titles.insert(tip.title);
+    QSet<QString> seen;
+    for (int pick = 0; pick < 3000 && seen.size() < titles.size(); ++pick) {
+        tips->showRandomTip();
+        const QString title = tips->currentTip().title;
+        if (!seen.contains(title))
+            look(u"tip "_s + title);
+        seen.insert(title);
+    }
+    QCOMPARE(seen.size(), titles.size());
+    // Every fixed holiday, selected in the calendar.
+    auto *state = dashboard->property("rowState").value<DailyTipViewState *>();
+    QVERIFY(state);
+    const int year = state->selectedDate().date().year();
+    for (const FixedHoliday &holiday : fixedHolidays()) {
+        state->setSelectedDate(QDateTime(QDate(year, holiday.month, holiday.day), QTime(12, 0)));
+        look(u"holiday "_s + holiday.key.toString());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
 }
 
 QTEST_MAIN(AppWindowTest)

@@ -124,6 +124,8 @@ private slots:
     void userTextsShowLiterallyOnOneLine_data();
     void userTextsShowLiterallyOnOneLine();
     void aLongListMakesOnlyTheRowsInView();
+    void keysShowWholeOrGiveWayToAnEllipsis_data();
+    void keysShowWholeOrGiveWayToAnEllipsis();
 
     // Through the editor sheets the list presents.
     void addsAShortcutFromTheListEndToEnd();
@@ -471,6 +473,62 @@ void ShortcutListTest::aLongListMakesOnlyTheRowsInView()
     QVERIFY(show(kListSheet));
     const qsizetype made = rows(m_scene->root()).size();
     QVERIFY2(made > 0 && made < 40, qPrintable(QString::number(made)));
+}
+
+void ShortcutListTest::keysShowWholeOrGiveWayToAnEllipsis_data()
+{
+    QTest::addColumn<QUrl>("scene");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("elided");
+    const QStringList five{QStringLiteral("Command"), QStringLiteral("Option"), QStringLiteral("Control"),
+        QStringLiteral("Shift"), QStringLiteral("Delete")};
+    const QStringList three{QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("K")};
+    QTest::newRow("list sheet, five keys") << kListSheet << 600 << five << true;
+    QTest::newRow("list sheet, three keys") << kListSheet << 600 << three << false;
+    QTest::newRow("main rows, five keys, narrow") << kRowsScene << 420 << five << true;
+    QTest::newRow("main rows, five keys, wide") << kRowsScene << 800 << five << false;
+}
+
+// Keys that leave the sentence too little room give way: the first ones are shown whole, the
+// others stand in one ellipsis chip; no chip is cut or squeezed.
+void ShortcutListTest::keysShowWholeOrGiveWayToAnEllipsis()
+{
+    QFETCH(QUrl, scene);
+    QFETCH(int, width);
+    QFETCH(QStringList, keys);
+    QFETCH(bool, elided);
+    store({sleepShortcut(QStringLiteral("A"), keys)});
+    QVERIFY(show(scene, QSize(width, 650)));
+    const QList<QQuickItem *> shown = rows(m_scene->root());
+    QCOMPARE(shown.size(), 1);
+    QQuickItem *row = shown.first();
+    QQuickItem *arrow = first(row, QStringLiteral("arrow"));
+    QVERIFY(arrow);
+    // The chips end where the row's spacing before the arrow starts.
+    const qreal end = arrow->mapToScene(QPointF(0, 0)).x() - 16 + 0.5;
+    QList<QQuickItem *> chips = named(row, QStringLiteral("keyChip"));
+    QQuickItem *ellipsis = first(row, QStringLiteral("keyChipEllipsis"));
+    if (ellipsis)
+        chips.append(ellipsis);
+    for (QQuickItem *chip : chips) {
+        const QString name = chip->property("keyName").toString();
+        QCOMPARE(chip->width(), chip->implicitWidth());
+        const qreal right = chip->mapToScene(QPointF(chip->width(), 0)).x();
+        QVERIFY2(
+            right <= end, qPrintable(name + u' ' + QString::number(right) + u" > " + QString::number(end)));
+    }
+    QCOMPARE(bool(ellipsis), elided);
+    // The shown keys are the first ones, in stored order, and the ellipsis comes after them.
+    const QStringList texts = chipTexts(row);
+    QCOMPARE(texts, keys.first(texts.size()));
+    QCOMPARE(texts.size() < keys.size(), elided);
+    if (elided) {
+        QVERIFY(!texts.isEmpty());
+        const qreal ellipsisLeft = ellipsis->mapToScene(QPointF(0, 0)).x();
+        for (QQuickItem *chip : chips)
+            QVERIFY(chip == ellipsis || chip->mapToScene(QPointF(chip->width(), 0)).x() <= ellipsisLeft);
+    }
 }
 
 void ShortcutListTest::openList()
