@@ -17,16 +17,15 @@ private slots:
         QTest::addColumn<QString>("stored"); // empty: refused
         QTest::newRow("host name") << u"example.org"_s << u"https://example.org"_s;
         QTest::newRow("host and path") << u"example.org/a/b"_s << u"https://example.org/a/b"_s;
-        QTest::newRow("space in the path")
-            << u"example.org/a b?q=1"_s << u"https://example.org/a%20b?q=1"_s;
+        QTest::newRow("space in the path") << u"example.org/a b?q=1"_s << u"https://example.org/a%20b?q=1"_s;
         QTest::newRow("one word") << u"intranet"_s << u"https://intranet"_s;
         QTest::newRow("host and port") << u"localhost:8080/x"_s << u"https://localhost:8080/x"_s;
         QTest::newRow("host and port alone") << u"example.org:8443"_s << u"https://example.org:8443"_s;
         QTest::newRow("address") << u"10.0.0.1/admin"_s << u"https://10.0.0.1/admin"_s;
-        QTest::newRow("Chinese host and path")
-            << u"例子.中国/路径"_s << u"https://例子.中国/路径"_s;
+        QTest::newRow("Chinese host and path") << u"例子.中国/路径"_s << u"https://例子.中国/路径"_s;
         QTest::newRow("blanks around") << u"  example.org\t"_s << u"https://example.org"_s;
-        QTest::newRow("https kept as typed") << u"https://example.org/x?y#z"_s << u"https://example.org/x?y#z"_s;
+        QTest::newRow("https kept as typed")
+            << u"https://example.org/x?y#z"_s << u"https://example.org/x?y#z"_s;
         QTest::newRow("http kept") << u"http://example.org"_s << u"http://example.org"_s;
         QTest::newRow("scheme in capitals kept") << u"HTTPS://Example.org"_s << u"HTTPS://Example.org"_s;
         QTest::newRow("https with a space") << u"https://example.org/a b"_s << u"https://example.org/a%20b"_s;

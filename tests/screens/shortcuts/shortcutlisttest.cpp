@@ -7,9 +7,11 @@
 #include "engine/shortcutjson.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutviewmodel.h"
+#include "keychipcolors.h"
 #include "language/languagemanager.h"
 #include "newshortcutrequestobserver.h"
 #include "platform/keyevent.h"
+#include "platform/linux/linuxdesktopkeys.h"
 #include "platform/notificationcenter.h"
 #include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simuserdefaults.h"
@@ -74,6 +76,22 @@ QStringList chipTexts(QQuickItem *row)
     return texts;
 }
 
+// What each chip shows, left to right, with its text colour.
+QList<std::pair<QString, QColor>> drawnChips(QQuickItem *row)
+{
+    QList<QQuickItem *> chips = named(row, QStringLiteral("keyChip"));
+    std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
+    });
+    QList<std::pair<QString, QColor>> drawn;
+    for (QQuickItem *chip : chips) {
+        QQuickItem *text = first(chip, QStringLiteral("keyChipText"));
+        drawn.append({text ? text->property("text").toString() : QString(),
+            text ? text->property("color").value<QColor>() : QColor()});
+    }
+    return drawn;
+}
+
 int plusSigns(QQuickItem *row)
 {
     int count = 0;
@@ -109,6 +127,8 @@ private slots:
     void listRowsShowChipsSideBySide();
     void mainRowsJoinChipsWithPlus_data();
     void mainRowsJoinChipsWithPlus();
+    void chipsShowTheDesktopsKeyNames_data();
+    void chipsShowTheDesktopsKeyNames();
     void hoverBringsTheRowForward_data();
     void hoverBringsTheRowForward();
     void deletingARowStoresOnceAndPostsTwice_data();
@@ -215,6 +235,42 @@ void ShortcutListTest::mainRowsJoinChipsWithPlus()
     QCOMPARE(plusSigns(shown.first()), plus);
     // The key group keeps its padded background even with nothing inside.
     QVERIFY(first(shown.first(), QStringLiteral("keyGroup"))->width() >= 20);
+}
+
+void ShortcutListTest::chipsShowTheDesktopsKeyNames_data()
+{
+    QTest::addColumn<QUrl>("scene");
+    QTest::addColumn<bool>("linuxDesktop");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList linuxNames{QStringLiteral("Super"), QStringLiteral("Shift"), QStringLiteral("K")};
+    const QStringList engineNames{QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("K")};
+    QTest::newRow("list sheet, Linux") << kListSheet << true << linuxNames;
+    QTest::newRow("main window, Linux") << kRowsScene << true << linuxNames;
+    QTest::newRow("list sheet, simulated") << kListSheet << false << engineNames;
+    QTest::newRow("main window, simulated") << kRowsScene << false << engineNames;
+}
+
+// A stored Command, Shift, K reads as the desktop names its keys; each chip keeps the colour
+// of its stored name.
+void ShortcutListTest::chipsShowTheDesktopsKeyNames()
+{
+    QFETCH(QUrl, scene);
+    QFETCH(bool, linuxDesktop);
+    QFETCH(QStringList, shown);
+    if (linuxDesktop)
+        m_sim->setDesktopKeys(std::make_unique<LinuxDesktopKeys>());
+    const QStringList keys{QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("K")};
+    store({sleepShortcut(QStringLiteral("A"), keys)});
+    QVERIFY(show(scene));
+    const QList<QQuickItem *> found = rows(m_scene->root());
+    QCOMPARE(found.size(), 1);
+    const QList<std::pair<QString, QColor>> chips = drawnChips(found.first());
+    QCOMPARE(chips.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QCOMPARE(chips.at(i).first, shown.at(i));
+        QCOMPARE(chips.at(i).second, KeyChipColors::keyColor(keys.at(i)));
+    }
+    QCOMPARE(ShortcutService::shared().shortcuts().first().keys, keys);
 }
 
 void ShortcutListTest::hoverBringsTheRowForward_data()
