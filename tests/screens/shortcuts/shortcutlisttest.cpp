@@ -64,14 +64,20 @@ QList<QQuickItem *> rows(QQuickItem *root)
     return found;
 }
 
-QStringList chipTexts(QQuickItem *row)
+// A row's key chips, left to right.
+QList<QQuickItem *> chipsOf(QQuickItem *row)
 {
-    QStringList texts;
     QList<QQuickItem *> chips = named(row, QStringLiteral("keyChip"));
     std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) {
         return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
     });
-    for (QQuickItem *chip : chips)
+    return chips;
+}
+
+QStringList chipTexts(QQuickItem *row)
+{
+    QStringList texts;
+    for (QQuickItem *chip : chipsOf(row))
         texts.append(chip->property("keyName").toString());
     return texts;
 }
@@ -79,12 +85,8 @@ QStringList chipTexts(QQuickItem *row)
 // What each chip shows, left to right, with its text colour.
 QList<std::pair<QString, QColor>> drawnChips(QQuickItem *row)
 {
-    QList<QQuickItem *> chips = named(row, QStringLiteral("keyChip"));
-    std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) {
-        return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
-    });
     QList<std::pair<QString, QColor>> drawn;
-    for (QQuickItem *chip : chips) {
+    for (QQuickItem *chip : chipsOf(row)) {
         QQuickItem *text = first(chip, QStringLiteral("keyChipText"));
         drawn.append({text ? text->property("text").toString() : QString(),
             text ? text->property("color").value<QColor>() : QColor()});
@@ -268,7 +270,7 @@ void ShortcutListTest::chipsShowTheDesktopsKeyNames()
     QCOMPARE(chips.size(), keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QCOMPARE(chips.at(i).first, shown.at(i));
-        QCOMPARE(chips.at(i).second, KeyChipColors::keyColor(keys.at(i)));
+        QCOMPARE(chips.at(i).second.rgba(), KeyChipColors::keyColor(keys.at(i)).rgba());
     }
     QCOMPARE(ShortcutService::shared().shortcuts().first().keys, keys);
 }
