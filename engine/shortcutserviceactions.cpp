@@ -3,6 +3,7 @@
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "engine/volumecontrolservice.h"
+#include "engine/webaddress.h"
 #include "platform/audio.h"
 #include "platform/console.h"
 #include "platform/consolelines.h"
@@ -13,23 +14,12 @@
 #include "platform/workspace.h"
 
 #include <QStringBuilder>
-#include <QUrl>
 
 #include <limits>
 
 using ConsoleLines::say;
 
 namespace {
-// Only a well-formed http or https address with a host may be opened.
-bool isOpenableWebAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 constexpr quint64 kCommandControl = KeyEvent::kFlagCommand | KeyEvent::kFlagControl;
 constexpr quint64 kCommandShift = KeyEvent::kFlagCommand | KeyEvent::kFlagShift;
 } // namespace
@@ -86,7 +76,7 @@ void ShortcutService::openApplication(const QString &path)
 
 void ShortcutService::openWebsite(const QString &text)
 {
-    if (!isOpenableWebAddress(text)) {
+    if (!WebAddress::isOpenable(text)) {
         say(QStringLiteral("ShortcutService - 无效的URL: ") % text);
         return;
     }

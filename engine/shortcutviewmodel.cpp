@@ -4,8 +4,10 @@
 #include "engine/keyrecorder.h"
 #include "engine/shortcutlistmodel.h"
 #include "engine/shortcutservice.h"
+#include "engine/webaddress.h"
 #include "platform/console.h"
 #include "platform/consolelines.h"
+#include "platform/desktopkeys.h"
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 #include "platform/platform.h"
@@ -79,14 +81,12 @@ ShortcutViewModel::~ShortcutViewModel()
         KeyRecorder::shared().stopRecording();
 }
 
-const QList<QStringList> &ShortcutViewModel::systemShortcuts()
+QList<QStringList> ShortcutViewModel::systemShortcuts()
 {
-    static const QList<QStringList> reserved = [] {
-        QList<QStringList> list;
-        for (const char *key : {"C", "V", "X", "Z", "Q", "W", "S", "P", "O", "N", "F", "A", "Tab"})
-            list.append({QStringLiteral("Command"), QString::fromLatin1(key)});
-        return list;
-    }();
+    QList<QStringList> reserved;
+    for (const char *key : {"C", "V", "X", "Z", "Q", "W", "S", "P", "O", "N", "F", "A", "Tab"})
+        reserved.append({QStringLiteral("Command"), QString::fromLatin1(key)});
+    reserved.append(Platform::current().desktopKeys().reservedCombinations());
     return reserved;
 }
 
@@ -121,7 +121,7 @@ void ShortcutViewModel::checkConflict()
     setShowConflictAlert(true);
 }
 
-std::optional<ShortcutAction> ShortcutViewModel::formAction() const
+std::optional<ShortcutAction> ShortcutViewModel::formAction()
 {
     switch (m_actionType) {
     case ActionType::application:
@@ -131,7 +131,11 @@ std::optional<ShortcutAction> ShortcutViewModel::formAction() const
     case ActionType::website:
         if (m_newShortcutUrl.isEmpty())
             return std::nullopt;
-        return ShortcutAction::openWebsite(m_newShortcutUrl);
+        // Stored as it will be opened, so that a shortcut never keeps failing at every firing.
+        if (const std::optional<QString> address = WebAddress::forSaving(m_newShortcutUrl))
+            return ShortcutAction::openWebsite(*address);
+        setShowUrlAlert(true);
+        return std::nullopt;
     case ActionType::systemAction: return ShortcutAction::systemAction(m_selectedSystemAction);
     }
     return std::nullopt;
@@ -311,7 +315,19 @@ void ShortcutViewModel::setIsAddingShortcut(bool on) { if (assign(m_isAddingShor
 void ShortcutViewModel::setIsEditingShortcut(bool on) { if (assign(m_isEditingShortcut, on)) emit isEditingShortcutChanged(); }
 void ShortcutViewModel::setNewShortcutKeys(const QStringList &keys) { if (assign(m_newShortcutKeys, keys)) emit newShortcutKeysChanged(); }
 void ShortcutViewModel::setNewShortcutAppPath(const QString &path) { if (assign(m_newShortcutAppPath, path)) emit newShortcutAppPathChanged(); }
-void ShortcutViewModel::setNewShortcutUrl(const QString &url) { if (assign(m_newShortcutUrl, url)) emit newShortcutUrlChanged(); }
+void ShortcutViewModel::setShowUrlAlert(bool on) { if (assign(m_showUrlAlert, on)) emit showUrlAlertChanged(); }
+// clang-format on
+
+void ShortcutViewModel::setNewShortcutUrl(const QString &url)
+{
+    if (!assign(m_newShortcutUrl, url))
+        return;
+    // The refusal was of the address that is gone now.
+    setShowUrlAlert(false);
+    emit newShortcutUrlChanged();
+}
+
+// clang-format off
 void ShortcutViewModel::setIsSelectingApp(bool on) { if (assign(m_isSelectingApp, on)) emit isSelectingAppChanged(); }
 void ShortcutViewModel::setIsRecordingKeys(bool on) { if (assign(m_isRecordingKeys, on)) emit isRecordingKeysChanged(); }
 void ShortcutViewModel::setActionType(ActionType type) { if (assign(m_actionType, type)) emit actionTypeChanged(); }

@@ -44,6 +44,9 @@ class ShortcutViewModel : public QObject
     Q_PROPERTY(bool showConflictAlert READ showConflictAlert NOTIFY showConflictAlertChanged)
     Q_PROPERTY(ConflictType conflictType READ conflictType NOTIFY conflictTypeChanged)
     Q_PROPERTY(QVariant conflictingShortcut READ conflictingShortcutValue NOTIFY conflictingShortcutChanged)
+    // The last save was refused for its web address, which would never open (another scheme, no
+    // host); cleared when the address changes.
+    Q_PROPERTY(bool showUrlAlert READ showUrlAlert NOTIFY showUrlAlertChanged)
 
 public:
     // The editor's kind of action, in the order of ShortcutAction's cases.
@@ -55,8 +58,9 @@ public:
     explicit ShortcutViewModel(QObject *parent = nullptr);
     ~ShortcutViewModel() override;
 
-    // The thirteen reserved combinations: Command with C, V, X, Z, Q, W, S, P, O, N, F, A or Tab.
-    [[nodiscard]] static const QList<QStringList> &systemShortcuts();
+    // The reserved combinations: Command with C, V, X, Z, Q, W, S, P, O, N, F, A or Tab, and
+    // those the desktop in use keeps for itself.
+    [[nodiscard]] static QList<QStringList> systemShortcuts();
 
     [[nodiscard]] ShortcutService &shortcutService() const { return m_shortcutService; }
     [[nodiscard]] const QList<Shortcut> &shortcuts() const { return m_shortcuts; }
@@ -82,6 +86,7 @@ public:
     [[nodiscard]] bool showConflictAlert() const { return m_showConflictAlert; }
     [[nodiscard]] ConflictType conflictType() const { return m_conflictType; }
     [[nodiscard]] const std::optional<Shortcut> &conflictingShortcut() const { return m_conflictingShortcut; }
+    [[nodiscard]] bool showUrlAlert() const { return m_showUrlAlert; }
 
     Q_INVOKABLE void checkConflict();
     Q_INVOKABLE void saveNewShortcut();
@@ -108,6 +113,7 @@ signals:
     void showConflictAlertChanged();
     void conflictTypeChanged();
     void conflictingShortcutChanged();
+    void showUrlAlertChanged();
 
 private:
     // Observers. The one of "ShortcutsChangedNotification" copies the service's list.
@@ -115,13 +121,16 @@ private:
     void handleKeysChanged(const QVariantMap &userInfo);
     void handleKeyRecorded(const QVariantMap &userInfo);
 
-    [[nodiscard]] std::optional<ShortcutAction> formAction() const;
+    // The form's action; no value when its kind lacks what it needs or its address would never
+    // open (which raises showUrlAlert).
+    [[nodiscard]] std::optional<ShortcutAction> formAction();
     void setShortcuts(const QList<Shortcut> &shortcuts);
     void setSelectedShortcut(const std::optional<Shortcut> &shortcut);
     void setIsRecordingKeys(bool on);
     void setShowConflictAlert(bool on);
     void setConflictType(ConflictType type);
     void setConflictingShortcut(const std::optional<Shortcut> &shortcut);
+    void setShowUrlAlert(bool on);
 
     [[nodiscard]] QVariantList shortcutsValue() const;
     [[nodiscard]] QVariant selectedShortcutValue() const;
@@ -143,5 +152,6 @@ private:
     bool m_showConflictAlert = false;
     ConflictType m_conflictType = ConflictType::none;
     std::optional<Shortcut> m_conflictingShortcut;
+    bool m_showUrlAlert = false;
     ShortcutService &m_shortcutService;
 };

@@ -7,6 +7,7 @@
 #include "platform/bluetooth.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/desktopkeys.h"
 #include "platform/eventtaps.h"
 #include "platform/hid.h"
 #include "platform/keymonitors.h"

@@ -9,6 +9,7 @@ class Clock;
 class Console;
 class Resources;
 class Locale;
+class DesktopKeys;
 class Appearance;
 class EventTaps;
 class AccessibilityTrust;
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] Console &console() const { return *m_console; }
     [[nodiscard]] Resources &resources() const { return *m_resources; }
     [[nodiscard]] Locale &locale() const { return *m_locale; }
+    [[nodiscard]] DesktopKeys &desktopKeys() const { return *m_desktopKeys; }
     [[nodiscard]] Appearance &appearance() const { return *m_appearance; }
     [[nodiscard]] EventTaps &eventTaps() const { return *m_eventTaps; }
     [[nodiscard]] AccessibilityTrust &accessibilityTrust() const { return *m_accessibilityTrust; }
@@ -64,6 +66,7 @@ protected:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<Resources> m_resources;
     std::unique_ptr<Locale> m_locale;
+    std::unique_ptr<DesktopKeys> m_desktopKeys;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<AccessibilityTrust> m_accessibilityTrust;
     std::unique_ptr<Alerts> m_alerts;

@@ -9,6 +9,7 @@
 #include "platform/linux/evdevkeymap.h"
 #include "platform/linux/gioworkspace.h"
 #include "platform/linux/inputtrust.h"
+#include "platform/linux/linuxdesktopkeys.h"
 #include "platform/linux/plistuserdefaults.h"
 #include "platform/linux/pluginalerts.h"
 #include "platform/linux/pluginaudio.h"
@@ -56,6 +57,7 @@ LinuxPlatform::LinuxPlatform(Alerts alerts)
     m_locale
         = std::make_unique<EnvironmentLocale>([](const char *name) { return qEnvironmentVariable(name); });
     m_appearance = std::make_unique<PortalAppearance>();
+    m_desktopKeys = std::make_unique<LinuxDesktopKeys>();
     // The input paths can be pointed elsewhere, which the end-to-end tests and benchmarks do.
     const TapChainPaths inputPaths{qEnvironmentVariable("TARNELLO_INPUT_DEVICES", InputDevices::kDevicesFile),
         qEnvironmentVariable("TARNELLO_INPUT_DIR", InputDevices::kInputDir),

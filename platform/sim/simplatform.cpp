@@ -39,6 +39,7 @@ SimPlatform::SimPlatform()
     m_console = std::make_unique<SimConsole>();
     m_resources = std::make_unique<Resources>(QStringLiteral(TARNELLO_SOURCE_DIR "/resources"));
     m_locale = std::make_unique<SimLocale>();
+    m_desktopKeys = std::make_unique<SimDesktopKeys>();
     m_appearance = std::make_unique<SimAppearance>();
     m_eventTaps = std::make_unique<SimEventTaps>(static_cast<SimMainQueue &>(*m_mainQueue));
     m_accessibilityTrust = std::make_unique<SimAccessibilityTrust>();

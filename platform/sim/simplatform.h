@@ -3,6 +3,7 @@
 #include "platform/appearance.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/desktopkeys.h"
 #include "platform/locale.h"
 #include "platform/platform.h"
 
@@ -82,6 +83,14 @@ private:
     QColor m_accent{0x00, 0x7A, 0xFF};
 };
 
+// Keys as the engine names them, and nothing reserved beyond the system's own combinations.
+class SimDesktopKeys : public DesktopKeys
+{
+public:
+    [[nodiscard]] std::optional<QString> label(QStringView) const override { return std::nullopt; }
+    [[nodiscard]] QList<QStringList> reservedCombinations() const override { return {}; }
+};
+
 // The whole platform in memory, with virtual time. Tests install a fresh one for each case.
 class SimPlatform : public Platform
 {
@@ -106,4 +115,8 @@ public:
     [[nodiscard]] SimKeyMonitors &simKeyMonitors() const;
     [[nodiscard]] SimHid &simHid() const;
     [[nodiscard]] SimBluetooth &simBluetooth() const;
+
+    // Another desktop's key names and reserved combinations (a real backend's table, which is
+    // plain data), for screens and checks as that desktop's users meet them.
+    void setDesktopKeys(std::unique_ptr<DesktopKeys> keys) { m_desktopKeys = std::move(keys); }
 };

@@ -1,8 +1,8 @@
 import QtQuick
 import Tarnello
 
-// One key of a shortcut as a small coloured chip: the key name exactly as stored, bold at the
-// body size, padded 8 at the sides and 4 above and below, on a rounded fill. The four plain
+// One key of a shortcut as a small coloured chip: the desktop's word for the stored key, bold at
+// the body size, padded 8 at the sides and 4 above and below, on a rounded fill. The four plain
 // modifier names have colours of their own (see ShortcutPresentation.keyColor).
 Rectangle {
     id: root
@@ -18,7 +18,7 @@ Rectangle {
         id: label
         objectName: "keyChipText"
         anchors.centerIn: parent
-        text: root.keyName
+        text: ShortcutPresentation.keyLabel(root.keyName)
         textFormat: Text.PlainText
         font.family: TextStyles.roundedFamily
         font.pixelSize: TextStyles.body

@@ -4,7 +4,8 @@ import Tarnello
 
 // The top card of the shortcut editor: its title, the button that starts a recording or, while
 // one runs, the keys recorded so far (a prompt before the first) with the button that stops it,
-// the result of the last refused save, and the web address while the website kind is chosen.
+// the result of the last refused save, and the web address while the website kind is chosen,
+// with the reason when a save refused it.
 // Everything it shows is the view model's; it keeps only its appear animation. The card's own
 // frame is the editor's.
 ColumnLayout {
@@ -149,9 +150,22 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 12
         Layout.rightMargin: 12
-        Layout.bottomMargin: 12
+        Layout.bottomMargin: urlAlert.visible ? 0 : 12
         viewModel: root.viewModel
         visible: root.viewModel.actionType === ShortcutViewModel.ActionType.website
+    }
+
+    WebsiteAddressAlert {
+        id: urlAlert
+        objectName: "websiteAddressAlert"
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 12
+        readonly property bool shown: address.visible && root.viewModel.showUrlAlert
+        visible: opacity > 0
+        opacity: shown ? 1 : 0
+        Behavior on opacity { EaseInOut {} }
     }
 
     // Fades the title in and slides it 10 points down into place when the card comes into view.

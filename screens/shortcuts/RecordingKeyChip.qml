@@ -1,19 +1,20 @@
 import QtQuick
 import Tarnello
 
-// One key of the combination being recorded: its name as recorded, bold, on the window's
+// One key of the combination being recorded: the desktop's word for it, bold, on the window's
 // background with a soft shadow and a blue-to-purple hairline. Every key looks the same here;
 // the per-key colours belong to the chips of the stored shortcuts' rows.
 Item {
     id: root
 
     required property string keyName
+    readonly property string labelText: ShortcutPresentation.keyLabel(keyName)
 
     implicitWidth: label.implicitWidth + 12
     implicitHeight: label.implicitHeight + 6
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: LanguageManager.text("keyboard.press_any", LanguageManager.revision) + ": " + keyName
+    Accessible.name: LanguageManager.text("keyboard.press_any", LanguageManager.revision) + ": " + labelText
 
     Shadow {
         anchors.fill: fill
@@ -41,7 +42,7 @@ Item {
         id: label
         objectName: "keyChipText"
         anchors.centerIn: parent
-        text: root.keyName
+        text: root.labelText
         textFormat: Text.PlainText
         font.family: TextStyles.roundedFamily
         font.pixelSize: TextStyles.body

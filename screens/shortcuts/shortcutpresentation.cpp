@@ -3,6 +3,8 @@
 #include "actionsentence.h"
 #include "engine/shortcutservice.h"
 #include "keychipcolors.h"
+#include "platform/desktopkeys.h"
+#include "platform/platform.h"
 
 #include <QKeySequence>
 
@@ -48,6 +50,11 @@ QString ShortcutPresentation::actionDescriptionOfShortcut(const QString &shortcu
     const ShortcutService &service = ShortcutService::shared();
     const std::optional<qsizetype> index = service.indexOfShortcut(shortcutId);
     return index ? ActionSentence::actionDescription(service.shortcuts().at(*index).action) : QString();
+}
+
+QString ShortcutPresentation::keyLabel(const QString &keyName) const
+{
+    return Platform::current().desktopKeys().label(keyName).value_or(keyName);
 }
 
 QColor ShortcutPresentation::keyColor(const QString &keyName, int) const

@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-// The action sentence and the key chip colours for QML, shared by every screen that lists
+// The action sentence and the key chips' texts and colours for QML, shared by every screen that lists
 // shortcuts. Pass LanguageManager.revision to the sentence and SystemColors.revision to the
 // colours, so a binding runs again at a language or appearance change, and only then.
 class ShortcutPresentation : public QObject
@@ -29,6 +29,9 @@ public:
     // The stored shortcut with `shortcutId`; empty when none is stored.
     Q_INVOKABLE QString actionDescriptionOfShortcut(const QString &shortcutId, int revision = 0) const;
 
+    // What a chip shows for a stored key name: the desktop's word for the key ("Super" for
+    // Command on Linux), else the name itself. The colours still go by the stored name.
+    Q_INVOKABLE QString keyLabel(const QString &keyName) const;
     Q_INVOKABLE QColor keyColor(const QString &keyName, int revision = 0) const;
     Q_INVOKABLE QColor keyBackgroundColor(const QString &keyName, int revision = 0) const;
 

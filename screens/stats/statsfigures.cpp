@@ -1,6 +1,8 @@
 #include "statsfigures.h"
 
 #include "language/languagemanager.h"
+#include "platform/desktopkeys.h"
+#include "platform/platform.h"
 
 #include <QStringBuilder>
 
@@ -64,6 +66,10 @@ QString actionIcon(const ShortcutAction &action)
 
 QString keySymbol(const QString &keyName)
 {
+    // Where the desktop has a word of its own for a key, its users know the key by that word
+    // and not by another desktop's symbol.
+    if (std::optional<QString> label = Platform::current().desktopKeys().label(keyName))
+        return *std::move(label);
     static const std::pair<QStringView, QStringView> symbols[] = {
         {u"Command", u"\u2318"},
         {u"Option", u"\u2325"},

@@ -26,8 +26,9 @@ inline const QString kUnknownCategory = QStringLiteral("未知");
 // The symbol of an action in the statistics list (its own table, not the editor's).
 [[nodiscard]] QString actionIcon(const ShortcutAction &action);
 
-// What a key chip of the statistics list shows for a key name: a symbol for the modifiers and a
-// few keys (exact, case-sensitive), the text of "keyboard.key.space" for Space, else the name.
+// What a key chip of the statistics list shows for a key name: the desktop's word for the key
+// where it has one, else a symbol for the modifiers and a few keys (exact, case-sensitive), the
+// text of "keyboard.key.space" for Space, else the name.
 [[nodiscard]] QString keySymbol(const QString &keyName);
 
 // Share of `count` in `total`, in percent; 0 when there are no records.

@@ -4,6 +4,7 @@
 #include "engine/shortcutlistmodel.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutviewmodel.h"
+#include "platform/linux/linuxdesktopkeys.h"
 #include "platform/sim/simkeymonitors.h"
 
 #include <QSignalSpy>
@@ -119,6 +120,107 @@ private slots:
             QCOMPARE(ShortcutService::shared().shortcuts().last().keys, keys);
             QCOMPARE(model->shortcuts().size(), 4);
         }
+    }
+
+    // The desktop's own combinations are refused like the system's; the Command forms stay
+    // reserved on every desktop.
+    void theDesktopsOwnCombinationsAreReserved_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("onLinux");
+        QTest::addColumn<bool>("simulated");
+        QTest::newRow("Ctrl+C") << QStringList{u"Control"_s, u"C"_s} << true << false;
+        QTest::newRow("Ctrl+Z") << QStringList{u"Control"_s, u"Z"_s} << true << false;
+        QTest::newRow("Ctrl+A") << QStringList{u"Control"_s, u"A"_s} << true << false;
+        QTest::newRow("Alt+Tab") << QStringList{u"Option"_s, u"Tab"_s} << true << false;
+        QTest::newRow("Super+C") << QStringList{u"Command"_s, u"C"_s} << true << true;
+        QTest::newRow("Super+Tab") << QStringList{u"Command"_s, u"Tab"_s} << true << true;
+        QTest::newRow("Ctrl+Alt+C is free")
+            << QStringList{u"Control"_s, u"Option"_s, u"C"_s} << false << false;
+        QTest::newRow("Ctrl+Tab is free") << QStringList{u"Control"_s, u"Tab"_s} << false << false;
+        QTest::newRow("Alt+C is free") << QStringList{u"Option"_s, u"C"_s} << false << false;
+        QTest::newRow("Ctrl+K is free") << QStringList{u"Control"_s, u"K"_s} << false << false;
+    }
+
+    void theDesktopsOwnCombinationsAreReserved()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, onLinux);
+        QFETCH(bool, simulated);
+        for (const bool linuxDesktop : {true, false}) {
+            m_sim = &SimPlatform::install();
+            if (linuxDesktop)
+                m_sim->setDesktopKeys(std::make_unique<LinuxDesktopKeys>());
+            const bool reserved = linuxDesktop ? onLinux : simulated;
+            ShortcutViewModel model;
+            model.setNewShortcutKeys(keys);
+            model.setActionType(ActionType::systemAction);
+            model.saveNewShortcut();
+            QCOMPARE(model.conflictType(), reserved ? ConflictType::system : ConflictType::none);
+            QCOMPARE(model.showConflictAlert(), reserved);
+            QVERIFY(!model.conflictingShortcut());
+            QCOMPARE(ShortcutService::shared().shortcuts().size(), reserved ? 0 : 1);
+        }
+    }
+
+    // What the form stores is what a firing opens; an address that would never open is refused
+    // at save, with the reason shown until the address changes.
+    void typedAddressesAreStoredAsTheyOpen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("storedUrl"); // empty: refused
+        QTest::newRow("host name") << u"example.org"_s << u"https://example.org"_s;
+        QTest::newRow("host, path with a space, query")
+            << u"example.org/a b?q=1"_s << u"https://example.org/a%20b?q=1"_s;
+        QTest::newRow("full address") << u"http://example.org/x"_s << u"http://example.org/x"_s;
+        QTest::newRow("another scheme") << u"ftp://x"_s << QString();
+        QTest::newRow("blanks only") << u"  "_s << QString();
+    }
+
+    void typedAddressesAreStoredAsTheyOpen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, storedUrl);
+        ShortcutViewModel model;
+        QSignalSpy alert(&model, &ShortcutViewModel::showUrlAlertChanged);
+        model.setNewShortcutKeys({u"Control"_s, u"Option"_s, u"W"_s});
+        model.setActionType(ActionType::website);
+        model.setNewShortcutUrl(typed);
+        model.saveNewShortcut();
+        ShortcutService &service = ShortcutService::shared();
+        QCOMPARE(model.conflictType(), ConflictType::none);
+        if (storedUrl.isEmpty()) {
+            QVERIFY(service.shortcuts().isEmpty());
+            QVERIFY(!m_sim->simDefaults().contains(kShortcutsDefaultsKey));
+            QVERIFY(model.showUrlAlert());
+            QCOMPARE(model.newShortcutUrl(), typed);
+            model.setNewShortcutUrl(typed + u"/"_s);
+            QVERIFY(!model.showUrlAlert());
+            QCOMPARE(alert.count(), 2);
+            return;
+        }
+        QVERIFY(!model.showUrlAlert());
+        QCOMPARE(alert.count(), 0);
+        QCOMPARE(service.shortcuts().size(), 1);
+        QCOMPARE(service.shortcuts().first().action, ShortcutAction::openWebsite(storedUrl));
+        // A copy: a firing changes the list its entry lives in.
+        service.executeShortcut(Shortcut(service.shortcuts().first()));
+        m_sim->simQueue().runUntilIdle();
+        QCOMPARE(m_sim->simWorkspace().openedUrls(), QStringList{storedUrl});
+    }
+
+    // A shortcut stored before addresses were checked is mended by an edit, not refused.
+    void anEditStoresTheOldAddressAsItOpens()
+    {
+        ShortcutService::shared().setShortcuts(
+            {stored(u"w"_s, {u"Command"_s, u"K"_s}, ShortcutAction::openWebsite(u"example.org"_s))});
+        ShortcutViewModel model;
+        model.startEditing(u"w"_s);
+        m_sim->simQueue().runUntilIdle();
+        model.saveEditedShortcut();
+        QCOMPARE(ShortcutService::shared().shortcuts().size(), 1);
+        QCOMPARE(ShortcutService::shared().shortcuts().first().action,
+            ShortcutAction::openWebsite(u"https://example.org"_s));
     }
 
     void aConflictNamedOnceStaysNamedUntilTheNextConflict()

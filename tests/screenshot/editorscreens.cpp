@@ -84,6 +84,14 @@ std::vector<Screen> shortcutEditorScreens()
                 form.setNewShortcutUrl(u"https://example.com/<i>docs</i>"_s);
                 form.saveNewShortcut();
             }),
+        // An address that would never open, refused at save.
+        editor(u"shortcut-editor-address-refused"_s,
+            [](ShortcutViewModel &form) {
+                keys(form, {u"Control"_s, u"Option"_s, u"W"_s});
+                form.setActionType(ActionType::website);
+                form.setNewShortcutUrl(u"ftp://example.org/files"_s);
+                form.saveNewShortcut();
+            }),
         editor(
             u"shortcut-editor-edit-website"_s, [](ShortcutViewModel &form) { form.startEditing(u"web"_s); }),
         editor(u"system-action-grid-narrow"_s,

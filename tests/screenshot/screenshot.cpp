@@ -7,6 +7,7 @@
 #include "kit/renderchoice.h"
 #include "language/languagemanager.h"
 #include "platform/qmlnetworkguard.h"
+#include "platform/linux/linuxdesktopkeys.h"
 #include "platform/resources.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
@@ -51,6 +52,8 @@ void settle(SimPlatform &sim, int ms)
 bool draw(const Screen &screen, const Shot &shot, const QString &outPath)
 {
     SimPlatform &sim = SimPlatform::install();
+    // The keys as the program's users meet them: named as a Linux desktop names them.
+    sim.setDesktopKeys(std::make_unique<LinuxDesktopKeys>());
     sim.simAppearance().setDark(shot.appearance == u"dark");
     sim.simDefaults().setObject(QStringLiteral("selectedLanguage"), shot.language);
     sim.simDefaults().setObject(QStringLiteral("selectedTheme"), shot.theme);

@@ -12,6 +12,7 @@
 #include "language/languagemanager.h"
 #include "platform/keyevent.h"
 #include "platform/resources.h"
+#include "platform/linux/linuxdesktopkeys.h"
 #include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simuserdefaults.h"
 
@@ -39,6 +40,7 @@ const QUrl kSelectorScene
 constexpr quint16 kCodeC = 8;
 constexpr quint16 kCodeK = 40;
 constexpr quint16 kCodeL = 37;
+constexpr quint16 kCodeM = 46;
 
 using UiTest::drawnItems;
 using UiTest::findDrawn;
@@ -84,6 +86,7 @@ private slots:
     void init();
     void cleanup();
     void addsARecordedSystemShortcutEndToEnd();
+    void recordedKeysShowTheDesktopsNames();
     void saveFollowsTheChosenKind_data();
     void saveFollowsTheChosenKind();
     void takenCombinationsAreRefusedWithTheSheetOpen_data();
@@ -208,6 +211,25 @@ void ShortcutEditorTest::addsARecordedSystemShortcutEndToEnd()
     QCOMPARE(m_sim->simKeyMonitors().localMonitorCount(), 0);
 }
 
+// Ctrl+Alt+M on Linux: the chips read as the desktop names the keys, the form keeps the names.
+void ShortcutEditorTest::recordedKeysShowTheDesktopsNames()
+{
+    m_sim->setDesktopKeys(std::make_unique<LinuxDesktopKeys>());
+    QVERIFY(show());
+    openAddSheet();
+    const QString add = u"addSheet"_s;
+    QVERIFY(UiTest::Scene::click(inSheet(add, u"startRecordingButton"_s)));
+    m_scene->settle(50);
+    press(kCodeM, KeyEvent::kFlagControl | KeyEvent::kFlagOption);
+    QCOMPARE(m_viewModel->newShortcutKeys(), (QStringList{u"Control"_s, u"Option"_s, u"M"_s}));
+    const QStringList shown{u"Ctrl"_s, u"Alt"_s, u"M"_s};
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QQuickItem *chip = inSheet(add, u"recordedKey-"_s + m_viewModel->newShortcutKeys().at(i));
+        QVERIFY(shows(chip));
+        QCOMPARE(findDrawn(chip, u"keyChipText"_s)->property("text").toString(), shown.at(i));
+    }
+}
+
 void ShortcutEditorTest::saveFollowsTheChosenKind_data()
 {
     QTest::addColumn<bool>("recorded");
@@ -215,23 +237,29 @@ void ShortcutEditorTest::saveFollowsTheChosenKind_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("enabled");
+    // The address stored; empty: Save refuses the address, with the reason shown.
+    QTest::addColumn<QString>("storedUrl");
     const int app = int(ActionType::application);
     const int web = int(ActionType::website);
     const int system = int(ActionType::systemAction);
     QTest::newRow("nothing recorded, system") << false << system << ""
-                                              << "" << false;
+                                              << "" << false << "";
     QTest::newRow("nothing recorded, with a path") << false << app << "/usr/bin/true"
-                                                   << "" << false;
+                                                   << "" << false << "";
     QTest::newRow("system action") << true << system << ""
-                                   << "" << true;
+                                   << "" << true << "";
     QTest::newRow("application without a path") << true << app << ""
-                                                << "https://example.org" << false;
+                                                << "https://example.org" << false << "";
     QTest::newRow("application with a path") << true << app << "/usr/bin/true"
-                                             << "" << true;
+                                             << "" << true << "";
     QTest::newRow("website without an address") << true << web << "/usr/bin/true"
-                                                << "" << false;
+                                                << "" << false << "";
     QTest::newRow("website, a single space") << true << web << ""
-                                             << " " << true;
+                                             << " " << true << "";
+    QTest::newRow("website, a host name") << true << web << ""
+                                          << "example.org" << true << "https://example.org";
+    QTest::newRow("website, another scheme") << true << web << ""
+                                             << "ftp://x" << true << "";
 }
 
 void ShortcutEditorTest::saveFollowsTheChosenKind()
@@ -241,6 +269,7 @@ void ShortcutEditorTest::saveFollowsTheChosenKind()
     QFETCH(QString, path);
     QFETCH(QString, url);
     QFETCH(bool, enabled);
+    QFETCH(QString, storedUrl);
     QVERIFY(show());
     if (recorded)
         m_viewModel->setNewShortcutKeys({u"Control"_s, u"Option"_s, u"J"_s});
@@ -248,20 +277,40 @@ void ShortcutEditorTest::saveFollowsTheChosenKind()
     m_viewModel->setNewShortcutUrl(url);
     m_viewModel->setActionType(ActionType(kind));
     openAddSheet();
-    QQuickItem *save = inSheet(u"addSheet"_s, u"saveButton"_s);
+    const QString add = u"addSheet"_s;
+    QQuickItem *save = inSheet(add, u"saveButton"_s);
     QVERIFY(save);
     QCOMPARE(save->isEnabled(), enabled);
     QCOMPARE(save->opacity(), enabled ? 1.0 : 0.5);
+    QVERIFY(!shows(inSheet(add, u"websiteAddressAlert"_s)));
 
-    // A click on a disabled Save stores nothing; an enabled one stores the chosen kind's value only.
+    // A click on a disabled Save stores nothing; an enabled one stores the chosen kind's value
+    // only, and an address only as it will open.
     QVERIFY(UiTest::Scene::click(save));
-    m_scene->settle(50);
+    m_scene->settle(300);
+    const int web = int(ActionType::website);
+    const bool refusedAddress = enabled && kind == web && storedUrl.isEmpty();
     const QJsonArray list = storedJson(*m_sim);
-    QCOMPARE(list.size(), enabled ? 1 : 0);
-    if (enabled) {
+    QCOMPARE(list.size(), enabled && !refusedAddress ? 1 : 0);
+    QCOMPARE(shows(inSheet(add, u"websiteAddressAlert"_s)), refusedAddress);
+    if (refusedAddress) {
+        QVERIFY(sheet(add)->isVisible());
+        QCOMPARE(inSheet(add, u"websiteUrlAlertText"_s)->property("text").toString(),
+            u"This address can't be opened. Enter a web address such as example.org or https://example.org."_s);
+        // The reason goes with the address it was given for.
+        QQuickItem *field = inSheet(add, u"websiteUrlField"_s);
+        QVERIFY(UiTest::Scene::click(field));
+        QTest::keyClick(sheet(add), Qt::Key_End);
+        type(sheet(add), "a");
+        m_scene->settle(300);
+        QVERIFY(!shows(inSheet(add, u"websiteAddressAlert"_s)));
+    }
+    if (!list.isEmpty()) {
         const QJsonObject action = list.at(0).toObject().value(u"action"_s).toObject();
         QCOMPARE(action.contains(u"path"_s), kind == int(ActionType::application));
-        QCOMPARE(action.contains(u"url"_s), kind == int(ActionType::website));
+        QCOMPARE(action.contains(u"url"_s), kind == web);
+        if (kind == web)
+            QCOMPARE(action.value(u"url"_s).toString(), storedUrl);
     }
 }
 

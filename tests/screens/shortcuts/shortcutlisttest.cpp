@@ -7,9 +7,11 @@
 #include "engine/shortcutjson.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutviewmodel.h"
+#include "keychipcolors.h"
 #include "language/languagemanager.h"
 #include "newshortcutrequestobserver.h"
 #include "platform/keyevent.h"
+#include "platform/linux/linuxdesktopkeys.h"
 #include "platform/notificationcenter.h"
 #include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simuserdefaults.h"
@@ -62,16 +64,34 @@ QList<QQuickItem *> rows(QQuickItem *root)
     return found;
 }
 
-QStringList chipTexts(QQuickItem *row)
+// A row's key chips, left to right.
+QList<QQuickItem *> chipsOf(QQuickItem *row)
 {
-    QStringList texts;
     QList<QQuickItem *> chips = named(row, QStringLiteral("keyChip"));
     std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) {
         return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
     });
-    for (QQuickItem *chip : chips)
+    return chips;
+}
+
+QStringList chipTexts(QQuickItem *row)
+{
+    QStringList texts;
+    for (QQuickItem *chip : chipsOf(row))
         texts.append(chip->property("keyName").toString());
     return texts;
+}
+
+// What each chip shows, left to right, with its text colour.
+QList<std::pair<QString, QColor>> drawnChips(QQuickItem *row)
+{
+    QList<std::pair<QString, QColor>> drawn;
+    for (QQuickItem *chip : chipsOf(row)) {
+        QQuickItem *text = first(chip, QStringLiteral("keyChipText"));
+        drawn.append({text ? text->property("text").toString() : QString(),
+            text ? text->property("color").value<QColor>() : QColor()});
+    }
+    return drawn;
 }
 
 int plusSigns(QQuickItem *row)
@@ -109,6 +129,8 @@ private slots:
     void listRowsShowChipsSideBySide();
     void mainRowsJoinChipsWithPlus_data();
     void mainRowsJoinChipsWithPlus();
+    void chipsShowTheDesktopsKeyNames_data();
+    void chipsShowTheDesktopsKeyNames();
     void hoverBringsTheRowForward_data();
     void hoverBringsTheRowForward();
     void deletingARowStoresOnceAndPostsTwice_data();
@@ -217,6 +239,42 @@ void ShortcutListTest::mainRowsJoinChipsWithPlus()
     QCOMPARE(plusSigns(shown.first()), plus);
     // The key group keeps its padded background even with nothing inside.
     QVERIFY(first(shown.first(), QStringLiteral("keyGroup"))->width() >= 20);
+}
+
+void ShortcutListTest::chipsShowTheDesktopsKeyNames_data()
+{
+    QTest::addColumn<QUrl>("scene");
+    QTest::addColumn<bool>("linuxDesktop");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList linuxNames{QStringLiteral("Super"), QStringLiteral("Shift"), QStringLiteral("K")};
+    const QStringList engineNames{QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("K")};
+    QTest::newRow("list sheet, Linux") << kListSheet << true << linuxNames;
+    QTest::newRow("main window, Linux") << kRowsScene << true << linuxNames;
+    QTest::newRow("list sheet, simulated") << kListSheet << false << engineNames;
+    QTest::newRow("main window, simulated") << kRowsScene << false << engineNames;
+}
+
+// A stored Command, Shift, K reads as the desktop names its keys; each chip keeps the colour
+// of its stored name.
+void ShortcutListTest::chipsShowTheDesktopsKeyNames()
+{
+    QFETCH(QUrl, scene);
+    QFETCH(bool, linuxDesktop);
+    QFETCH(QStringList, shown);
+    if (linuxDesktop)
+        m_sim->setDesktopKeys(std::make_unique<LinuxDesktopKeys>());
+    const QStringList keys{QStringLiteral("Command"), QStringLiteral("Shift"), QStringLiteral("K")};
+    store({sleepShortcut(QStringLiteral("A"), keys)});
+    QVERIFY(show(scene));
+    const QList<QQuickItem *> found = rows(m_scene->root());
+    QCOMPARE(found.size(), 1);
+    const QList<std::pair<QString, QColor>> chips = drawnChips(found.first());
+    QCOMPARE(chips.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QCOMPARE(chips.at(i).first, shown.at(i));
+        QCOMPARE(chips.at(i).second.rgba(), KeyChipColors::keyColor(keys.at(i)).rgba());
+    }
+    QCOMPARE(ShortcutService::shared().shortcuts().first().keys, keys);
 }
 
 void ShortcutListTest::hoverBringsTheRowForward_data()

@@ -9,6 +9,7 @@
 #include "screens/stats/statsfigures.h"
 
 #include "language/languagemanager.h"
+#include "platform/linux/linuxdesktopkeys.h"
 #include "platform/resources.h"
 #include "platform/sim/simmainqueue.h"
 
@@ -210,28 +211,44 @@ void ShortcutStatsViewModelTest::categoryIcons()
 
 void ShortcutStatsViewModelTest::keySymbols_data()
 {
+    QTest::addColumn<bool>("linuxDesktop");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Command") << u"en"_s << u"Command"_s << u"\u2318"_s;
-    QTest::newRow("Option") << u"en"_s << u"Option"_s << u"\u2325"_s;
-    QTest::newRow("Control") << u"en"_s << u"Control"_s << u"\u2303"_s;
-    QTest::newRow("Shift") << u"en"_s << u"Shift"_s << u"\u21E7"_s;
-    QTest::newRow("Return") << u"en"_s << u"Return"_s << u"\u21A9"_s;
-    QTest::newRow("Delete") << u"en"_s << u"Delete"_s << u"\u232B"_s;
-    QTest::newRow("Escape") << u"en"_s << u"Escape"_s << u"\u238B"_s;
-    QTest::newRow("lower-case command") << u"en"_s << u"command"_s << u"command"_s;
-    QTest::newRow("right-hand Command") << u"en"_s << u"RightCommand"_s << u"RightCommand"_s;
-    QTest::newRow("A") << u"en"_s << u"A"_s << u"A"_s;
-    QTest::newRow("Space, English") << u"en"_s << u"Space"_s << u"Space"_s;
-    QTest::newRow("Space, Chinese") << u"zh-Hans"_s << u"Space"_s << u"空格"_s;
-    QTest::newRow("Space, Japanese") << u"ja"_s << u"Space"_s << u"スペース"_s;
+    QTest::newRow("Command") << false << u"en"_s << u"Command"_s << u"\u2318"_s;
+    QTest::newRow("Option") << false << u"en"_s << u"Option"_s << u"\u2325"_s;
+    QTest::newRow("Control") << false << u"en"_s << u"Control"_s << u"\u2303"_s;
+    QTest::newRow("Shift") << false << u"en"_s << u"Shift"_s << u"\u21E7"_s;
+    QTest::newRow("Return") << false << u"en"_s << u"Return"_s << u"\u21A9"_s;
+    QTest::newRow("Delete") << false << u"en"_s << u"Delete"_s << u"\u232B"_s;
+    QTest::newRow("Escape") << false << u"en"_s << u"Escape"_s << u"\u238B"_s;
+    QTest::newRow("lower-case command") << false << u"en"_s << u"command"_s << u"command"_s;
+    QTest::newRow("right-hand Command") << false << u"en"_s << u"RightCommand"_s << u"RightCommand"_s;
+    QTest::newRow("A") << false << u"en"_s << u"A"_s << u"A"_s;
+    QTest::newRow("Space, English") << false << u"en"_s << u"Space"_s << u"Space"_s;
+    QTest::newRow("Space, Chinese") << false << u"zh-Hans"_s << u"Space"_s << u"空格"_s;
+    QTest::newRow("Space, Japanese") << false << u"ja"_s << u"Space"_s << u"スペース"_s;
+    // A Linux desktop's words instead of another desktop's modifier symbols.
+    QTest::newRow("Linux Command") << true << u"en"_s << u"Command"_s << u"Super"_s;
+    QTest::newRow("Linux Option") << true << u"en"_s << u"Option"_s << u"Alt"_s;
+    QTest::newRow("Linux Control") << true << u"ja"_s << u"Control"_s << u"Ctrl"_s;
+    QTest::newRow("Linux Shift") << true << u"zh-Hans"_s << u"Shift"_s << u"Shift"_s;
+    QTest::newRow("Linux right-hand Command") << true << u"en"_s << u"RightCommand"_s << u"Right Super"_s;
+    QTest::newRow("Linux right-hand Option") << true << u"en"_s << u"RightOption"_s << u"Right Alt"_s;
+    QTest::newRow("Linux right-hand Control") << true << u"en"_s << u"RightControl"_s << u"Right Ctrl"_s;
+    QTest::newRow("Linux right-hand Shift") << true << u"en"_s << u"RightShift"_s << u"Right Shift"_s;
+    QTest::newRow("Linux Return") << true << u"en"_s << u"Return"_s << u"\u21A9"_s;
+    QTest::newRow("Linux Space") << true << u"zh-Hans"_s << u"Space"_s << u"空格"_s;
+    QTest::newRow("Linux A") << true << u"en"_s << u"A"_s << u"A"_s;
 }
 
 void ShortcutStatsViewModelTest::keySymbols()
 {
+    QFETCH(bool, linuxDesktop);
     QFETCH(QString, language);
     QFETCH(QString, key);
+    if (linuxDesktop)
+        m_sim->setDesktopKeys(std::make_unique<LinuxDesktopKeys>());
     m_sim->simDefaults().setString(u"selectedLanguage"_s, language);
     (void)LanguageManager::shared();
     m_sim->simQueue().runUntilIdle();

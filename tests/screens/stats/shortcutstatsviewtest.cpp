@@ -7,6 +7,7 @@
 
 #include "engine/shortcutstats.h"
 #include "language/languagemanager.h"
+#include "platform/linux/linuxdesktopkeys.h"
 
 #include <QPointer>
 #include <QTest>
@@ -38,6 +39,23 @@ QQuickItem *find(QQuickItem *root, const QString &objectName)
 }
 
 // The ids of the rows shown, top to bottom.
+// The texts of a row's key chips, left to right.
+QStringList chipTexts(QQuickItem *row)
+{
+    QList<QQuickItem *> chips;
+    for (QQuickItem *item : drawnItems(row)) {
+        if (item->objectName() == u"keyChipText"_s)
+            chips.append(item);
+    }
+    std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x();
+    });
+    QStringList texts;
+    for (QQuickItem *chip : chips)
+        texts.append(chip->property("text").toString());
+    return texts;
+}
+
 QStringList shownRows(QQuickItem *root)
 {
     QList<QQuickItem *> rows;
@@ -63,6 +81,7 @@ private slots:
     void pickedSegmentIsStoredAndReopened();
     void recordWhileShownMovesRowsInPlace();
     void deletedSecondShortcutShowsFourRows();
+    void keysShowTheDesktopsNames();
     void tileRisesUnderThePointer();
 
 private:
@@ -143,12 +162,20 @@ void ShortcutStatsViewTest::deletedSecondShortcutShowsFourRows()
     QCOMPARE(shownRows(m_scene->root()), (QStringList{u"s1"_s, u"s3"_s, u"s4"_s, u"s5"_s}));
     QCOMPARE(find(m_scene->root(), u"topListEmpty"_s)->isVisible(), false);
     // The keys as symbols.
-    QStringList chips;
-    for (QQuickItem *item : drawnItems(find(m_scene->root(), u"topRow-s1"_s))) {
-        if (item->objectName() == u"keyChipText"_s)
-            chips.append(item->property("text").toString());
-    }
-    QCOMPARE(chips, (QStringList{u"\u2318"_s, u"\u21E7"_s, u"A"_s}));
+    QCOMPARE(
+        chipTexts(find(m_scene->root(), u"topRow-s1"_s)), (QStringList{u"\u2318"_s, u"\u21E7"_s, u"A"_s}));
+}
+
+// On Linux the modifiers read as the desktop names them, the other symbols stay.
+void ShortcutStatsViewTest::keysShowTheDesktopsNames()
+{
+    m_sim->setDesktopKeys(std::make_unique<LinuxDesktopKeys>());
+    StatsFixture::store(*m_sim, StatsFixture::sevenShortcuts(),
+        StatsFixture::recentRecords({{u"s1"_s, 3}, {u"s2"_s, 2}, {u"s4"_s, 1}}));
+    QVERIFY(show());
+    QCOMPARE(chipTexts(find(m_scene->root(), u"topRow-s1"_s)), (QStringList{u"Super"_s, u"Shift"_s, u"A"_s}));
+    QCOMPARE(chipTexts(find(m_scene->root(), u"topRow-s2"_s)), (QStringList{u"Ctrl"_s, u"Alt"_s, u"G"_s}));
+    QCOMPARE(chipTexts(find(m_scene->root(), u"topRow-s4"_s)), (QStringList{u"Alt"_s, u"\u21A9"_s}));
 }
 
 void ShortcutStatsViewTest::tileRisesUnderThePointer()
