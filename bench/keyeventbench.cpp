@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -39,6 +41,8 @@ private:
 };
 
 FileConsolePlatform *g_platform = nullptr;
+// How many distinct key sets the last engine's shortcuts hold.
+qsizetype g_distinctKeySets = 0;
 
 ShortcutService &engineWith(int count)
 {
@@ -47,24 +51,36 @@ ShortcutService &engineWith(int count)
     Platform::install(std::move(platform));
     ShortcutService &service = ShortcutService::shared();
     QList<Shortcut> list;
-    const QStringList letters
-        = {QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("F"),
-            QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("J"), QStringLiteral("K")};
     const QStringList modifiers = {QStringLiteral("Command"), QStringLiteral("Shift"),
         QStringLiteral("Control"), QStringLiteral("Option")};
+    // A second key besides the letter: the digits and F1 to F15, so that 16 sets of modifiers,
+    // 26 letters and 25 second keys give 10,400 distinct combinations.
+    QStringList seconds;
+    for (int digit = 0; digit < 10; ++digit)
+        seconds.append(QString::number(digit));
+    for (int f = 1; f <= 15; ++f)
+        seconds.append(QStringLiteral("F") + QString::number(f));
     for (int i = 0; i < count; ++i) {
         Shortcut s;
         s.id = QString::number(i);
-        // Distinct sets of modifiers and letters; none of them is the one the benchmark types.
+        // Every shortcut holds a letter and a second key, so none is the Command-C the
+        // benchmark types.
         for (int bit = 0; bit < 4; ++bit) {
             if (i & (1 << bit))
                 s.keys.append(modifiers.at(bit));
         }
-        s.keys.append(letters.at((i >> 4) % letters.size()));
-        s.keys.append(QString::number((i >> 7) % 10));
+        s.keys.append(QString(QChar(u'A' + (i >> 4) % 26)));
+        s.keys.append(seconds.at((i >> 4) / 26 % seconds.size()));
         s.action = ShortcutAction::systemAction(SystemActionType::brightnessUp);
         list.append(s);
     }
+    QSet<QStringList> sets;
+    for (const Shortcut &s : list) {
+        QStringList keys = s.keys;
+        keys.sort();
+        sets.insert(keys);
+    }
+    g_distinctKeySets = sets.size();
     service.setShortcuts(list);
     service.startMonitoring();
     return service;
@@ -79,6 +95,7 @@ void keyDown(benchmark::State &state, int shortcuts)
     event.flags = KeyEvent::kFlagCommand;
     for (auto _ : state)
         benchmark::DoNotOptimize(service.handleKeyEvent(event.type, event));
+    state.counters["distinct_key_sets"] = double(g_distinctKeySets);
     Platform::uninstall();
 }
 
