@@ -3,12 +3,20 @@
 //  - a key-down against 10,000 enabled shortcuts next to the same against 10 (the key-set index
 //    keeps it flat), and
 //  - one key event through the whole engine next to one write-and-read of an input_event through a
-//    pipe, which is what the kernel charges us for every key before the engine even sees it.
+//    pipe, which is what the kernel charges us for every key before the engine even sees it;
+//  - the reader's share: a stream of key events (each with its report) written to a keyboard's
+//    node, from the reader's read() through the tap chain to the tap's callback. The machine's
+//    load blurs its time, so scripts/bench also counts its instructions per event under callgrind,
+//    which collects inside readerStream() alone.
 
 #include "engine/shortcutservice.h"
+#include "keyboardnode.h"
 #include "platform/console.h"
+#include "platform/linux/tapchaincodec.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -152,6 +160,53 @@ void BM_InputEventThroughPipe(benchmark::State &state)
 }
 BENCHMARK(BM_InputEventThroughPipe);
 
+// The key events of the stream whose instructions scripts/bench counts.
+constexpr qint64 kCountedReaderEvents = 100000;
+
+// Writes `keys` key events one by one, each with its report, and runs the event loop until the
+// tap has seen each: false when the node would not take one.
+[[gnu::noinline]] bool readerStream(KeyboardNode &stage, qint64 keys)
+{
+    for (qint64 i = 0; i < keys; ++i) {
+        const input_event frame[2] = {InputEventCodec::key(KEY_C, i % 2 ? 0 : 1), InputEventCodec::report()};
+        if (::write(stage.writer, frame, sizeof frame) != ssize_t(sizeof frame))
+            return false;
+        const qint64 target = stage.seen + 1;
+        while (stage.seen < target)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void BM_KeyEventThroughReader(benchmark::State &state)
+{
+    KeyboardNode stage;
+    if (!stage.make()) {
+        state.SkipWithError("could not lay out the keyboard node");
+        return;
+    }
+    // The stream callgrind counts, run once before the timed part.
+    if (!readerStream(stage, kCountedReaderEvents)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!readerStream(stage, 1)) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_KeyEventThroughReader);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The readers' socket notifiers need an event loop on this thread.
+    QCoreApplication app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

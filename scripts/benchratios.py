@@ -72,6 +72,8 @@ COUNTER_GOALS = [
 
 # (what, benchmark, counter): figures shown next to the goals, with no limit of their own.
 INFO = [
+    ("instructions per key event of the reader, from its read() to the tap's callback (callgrind)",
+     "BM_KeyEventThroughReader/callgrind", "reader_instructions_per_event"),
     ("resident memory with the main view shown, kB (the peer's window process: about 78 MB)",
      "BM_MainViewAtRest/iterations:1", "rss_kb"),
     ("the bare window's, kB", "BM_MainViewAtRest/iterations:1", "bare_window_rss_kb"),
