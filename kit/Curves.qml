@@ -23,7 +23,7 @@ QtObject {
     // Endless motions are stepped by a timer at this rate rather than by Qt Quick's animations,
     // which step at the display's rate: an endless one would redraw the window 60 times a second
     // for as long as it is shown. A slow swing or pulse reads as smooth at far fewer frames.
-    readonly property int endlessMotionFrameInterval: 50
+    readonly property int endlessMotionFrameInterval: 100
 
     // An endless back-and-forth from `from` to `to` and back, `leg` seconds each way, eased in and
     // out (quadratic, as Easing.InOutQuad), at `time` seconds after its start.
