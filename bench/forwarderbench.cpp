@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include "eventloopmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -134,12 +136,4 @@ BENCHMARK(BM_Forwarder)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    // The forwarder hands its events to the main thread's event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithEventLoop(argc, argv); }

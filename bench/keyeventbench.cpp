@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include "eventloopmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QSet>
@@ -201,12 +203,4 @@ BENCHMARK(BM_KeyEventThroughReader);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    // The readers' socket notifiers need an event loop on this thread.
-    QCoreApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithEventLoop(argc, argv); }

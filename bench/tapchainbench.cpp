@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include "eventloopmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -88,12 +90,4 @@ BENCHMARK(BM_PostKeyEvent);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    // The readers' socket notifiers need an event loop on this thread.
-    QCoreApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithEventLoop(argc, argv); }
