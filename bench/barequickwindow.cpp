@@ -1,6 +1,9 @@
 // The yardstick for the program's window: a bare Qt Quick Controls window with one label whose
 // text is set to the time each second. Like the program under TARNELLO_BENCH_FIRST_FRAME it
-// prints "first frame" when its window has drawn for the first time.
+// prints "first frame" when its window has drawn for the first time, and it draws with the
+// renderer the program takes on this machine.
+
+#include "kit/renderchoice.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -10,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    RenderChoice::applyForThisMachine();
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\n"

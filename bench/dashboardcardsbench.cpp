@@ -7,6 +7,7 @@
 //    since no shown text but the digits changes and nothing is looked up again.
 
 #include "benchframes.h"
+#include "benchrenderer.h"
 #include "dashboard/modulevisibilitymanager.h"
 #include "dashboard/tipsviewmodel.h"
 #include "language/languagemanager.h"
@@ -148,10 +149,13 @@ void BM_BareTextTick(benchmark::State &state)
         state.SkipWithError("the bare window did not load");
         return;
     }
+    // The seconds count on from the simulated clock's time without advancing the simulated queue:
+    // that would fire the card row's timers too and time its frames as well.
+    const QDateTime from = ReferenceTime::toDateTime(s.sim->simClock().now()).toLocalTime();
+    int seconds = 0;
     for (auto _ : state) {
         const double start = threadSeconds();
-        s.sim->simQueue().advance(1.0);
-        const QDateTime now = ReferenceTime::toDateTime(s.sim->simClock().now()).toLocalTime();
+        const QDateTime now = from.addSecs(++seconds);
         s.bare.item->setProperty("time", now.toString(QStringLiteral("HH:mm:ss")));
         const bool drawn = waitForFrame(s.bare.window.get());
         state.SetIterationTime(threadSeconds() - start);
@@ -193,6 +197,7 @@ BENCHMARK(BM_IdleMinuteWithAllCards)->Iterations(3);
 
 int main(int argc, char **argv)
 {
+    BenchRenderer::takeTheProgramsRenderer();
     QGuiApplication app(argc, argv);
     QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans")));
     benchmark::Initialize(&argc, argv);

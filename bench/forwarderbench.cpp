@@ -2,13 +2,15 @@
 // of key frames (a key event and its report, 32 frames per batch) goes from one pipe to another
 // through a thread that reads and writes each frame with one write(); the forwarder does the
 // same with its table applied and the events handed to the main thread afterwards.
-//  - BM_Forwarder vs BM_BarePassThrough: the goal is at most 1.5 times;
+//  - BM_Forwarder vs BM_BarePassThrough: the goal is at most 1.2 times;
 //  - writes_per_frame of BM_Forwarder: the goal is exactly one.
 
 #include "platform/linux/forwarder.h"
 #include "platform/linux/tapchaincodec.h"
 
 #include <QCoreApplication>
+
+#include "eventloopmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,12 +136,4 @@ BENCHMARK(BM_Forwarder)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    // The forwarder hands its events to the main thread's event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithEventLoop(argc, argv); }

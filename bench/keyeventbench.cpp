@@ -3,14 +3,26 @@
 //  - a key-down against 10,000 enabled shortcuts next to the same against 10 (the key-set index
 //    keeps it flat), and
 //  - one key event through the whole engine next to one write-and-read of an input_event through a
-//    pipe, which is what the kernel charges us for every key before the engine even sees it.
+//    pipe, which is what the kernel charges us for every key before the engine even sees it;
+//  - the reader's share: a stream of key events (each with its report) written to a keyboard's
+//    node, from the reader's read() through the tap chain to the tap's callback. The machine's
+//    load blurs its time, so scripts/bench also counts its instructions per event under callgrind,
+//    which collects inside readerStream() alone.
 
 #include "engine/shortcutservice.h"
+#include "keyboardnode.h"
 #include "platform/console.h"
+#include "platform/linux/tapchaincodec.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"
 
+#include <QCoreApplication>
+
+#include "eventloopmain.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +51,8 @@ private:
 };
 
 FileConsolePlatform *g_platform = nullptr;
+// How many distinct key sets the last engine's shortcuts hold.
+qsizetype g_distinctKeySets = 0;
 
 ShortcutService &engineWith(int count)
 {
@@ -47,24 +61,36 @@ ShortcutService &engineWith(int count)
     Platform::install(std::move(platform));
     ShortcutService &service = ShortcutService::shared();
     QList<Shortcut> list;
-    const QStringList letters
-        = {QStringLiteral("A"), QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("F"),
-            QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("J"), QStringLiteral("K")};
     const QStringList modifiers = {QStringLiteral("Command"), QStringLiteral("Shift"),
         QStringLiteral("Control"), QStringLiteral("Option")};
+    // A second key besides the letter: the digits and F1 to F15, so that 16 sets of modifiers,
+    // 26 letters and 25 second keys give 10,400 distinct combinations.
+    QStringList seconds;
+    for (int digit = 0; digit < 10; ++digit)
+        seconds.append(QString::number(digit));
+    for (int f = 1; f <= 15; ++f)
+        seconds.append(QStringLiteral("F") + QString::number(f));
     for (int i = 0; i < count; ++i) {
         Shortcut s;
         s.id = QString::number(i);
-        // Distinct sets of modifiers and letters; none of them is the one the benchmark types.
+        // Every shortcut holds a letter and a second key, so none is the Command-C the
+        // benchmark types.
         for (int bit = 0; bit < 4; ++bit) {
             if (i & (1 << bit))
                 s.keys.append(modifiers.at(bit));
         }
-        s.keys.append(letters.at((i >> 4) % letters.size()));
-        s.keys.append(QString::number((i >> 7) % 10));
+        s.keys.append(QString(QChar(u'A' + (i >> 4) % 26)));
+        s.keys.append(seconds.at((i >> 4) / 26 % seconds.size()));
         s.action = ShortcutAction::systemAction(SystemActionType::brightnessUp);
         list.append(s);
     }
+    QSet<QStringList> sets;
+    for (const Shortcut &s : list) {
+        QStringList keys = s.keys;
+        keys.sort();
+        sets.insert(keys);
+    }
+    g_distinctKeySets = sets.size();
     service.setShortcuts(list);
     service.startMonitoring();
     return service;
@@ -79,6 +105,7 @@ void keyDown(benchmark::State &state, int shortcuts)
     event.flags = KeyEvent::kFlagCommand;
     for (auto _ : state)
         benchmark::DoNotOptimize(service.handleKeyEvent(event.type, event));
+    state.counters["distinct_key_sets"] = double(g_distinctKeySets);
     Platform::uninstall();
 }
 
@@ -135,6 +162,45 @@ void BM_InputEventThroughPipe(benchmark::State &state)
 }
 BENCHMARK(BM_InputEventThroughPipe);
 
+// The key events of the stream whose instructions scripts/bench counts.
+constexpr qint64 kCountedReaderEvents = 100000;
+
+// Writes `keys` key events one by one, each with its report, and runs the event loop until the
+// tap has seen each: false when the node would not take one.
+[[gnu::noinline]] bool readerStream(KeyboardNode &stage, qint64 keys)
+{
+    for (qint64 i = 0; i < keys; ++i) {
+        const input_event frame[2] = {InputEventCodec::key(KEY_C, i % 2 ? 0 : 1), InputEventCodec::report()};
+        if (::write(stage.writer, frame, sizeof frame) != ssize_t(sizeof frame))
+            return false;
+        const qint64 target = stage.seen + 1;
+        while (stage.seen < target)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void BM_KeyEventThroughReader(benchmark::State &state)
+{
+    KeyboardNode stage;
+    if (!stage.make()) {
+        state.SkipWithError("could not lay out the keyboard node");
+        return;
+    }
+    // The stream callgrind counts, run once before the timed part.
+    if (!readerStream(stage, kCountedReaderEvents)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!readerStream(stage, 1)) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_KeyEventThroughReader);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return runBenchmarksWithEventLoop(argc, argv); }

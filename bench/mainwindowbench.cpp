@@ -3,8 +3,11 @@
 //  - from process start to the main view's first frame: with 100 stored shortcuts against the
 //    bare window, and with 1,000 against 10, the two started in turn (medians);
 //  - with the main view shown and at rest: resident memory, and the CPU time of an idle minute
-//    against the bare window setting its label to the time each second. Both run at once.
+//    against the bare window setting its label to the time each second. Both run at once. The
+//    same with no shortcut stored, the empty state shown.
+// Both draw with the renderer the program takes on this machine.
 
+#include "benchrenderer.h"
 #include "programhome.h"
 
 #include <QCoreApplication>
@@ -170,9 +173,9 @@ void BM_SecondStartVsFirstStart(benchmark::State &state)
 }
 BENCHMARK(BM_SecondStartVsFirstStart)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_MainViewAtRest(benchmark::State &state)
+// The program with `home` shown and at rest next to the bare window, both running at once.
+void atRest(benchmark::State &state, Home &home)
 {
-    Home home;
     if (!home.make()) {
         state.SkipWithError("could not lay out the fixture home");
         return;
@@ -215,7 +218,22 @@ void BM_MainViewAtRest(benchmark::State &state)
         state.counters["idle_cpu_ratio"] = double(programIdle) / double(std::max<qint64>(1, bareIdle));
     }
 }
+void BM_MainViewAtRest(benchmark::State &state)
+{
+    Home home;
+    atRest(state, home);
+}
 BENCHMARK(BM_MainViewAtRest)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same on a first run's main view: no shortcut stored, the empty state and its endless
+// motion shown.
+void BM_EmptyStateAtRest(benchmark::State &state)
+{
+    Home home;
+    home.shortcutCount = 0;
+    atRest(state, home);
+}
+BENCHMARK(BM_EmptyStateAtRest)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -223,6 +241,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("renderer", BenchRenderer::name());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

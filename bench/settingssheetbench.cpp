@@ -6,6 +6,7 @@
 //    lookup's console lines), which stays at once although the change is announced three times.
 
 #include "benchframes.h"
+#include "benchrenderer.h"
 
 #include "language/languagemanager.h"
 #include "platform/sim/simmainqueue.h"
@@ -193,6 +194,7 @@ BENCHMARK(BM_LanguageChangeWithSheetShown)->Iterations(10);
 
 int main(int argc, char **argv)
 {
+    BenchRenderer::takeTheProgramsRenderer();
     QGuiApplication app(argc, argv);
     QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans")));
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 // field takes it and redraws). The recording may cost more only by its chips: nothing else of
 // the sheet is rebuilt.
 
+#include "benchrenderer.h"
 #include "engine/shortcutviewmodel.h"
 #include "language/languagemanager.h"
 #include "platform/keyevent.h"
@@ -184,6 +185,7 @@ BENCHMARK(BM_KeyEventWithoutRecording)->UseManualTime()->Iterations(100)->Unit(b
 
 int main(int argc, char **argv)
 {
+    BenchRenderer::takeTheProgramsRenderer();
     QGuiApplication app(argc, argv);
     QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans")));
     benchmark::Initialize(&argc, argv);

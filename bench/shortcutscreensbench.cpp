@@ -2,6 +2,7 @@
 // first frame, with 1,000 stored shortcuts next to 10. The list makes only the rows in view, so
 // the stored count should barely show.
 
+#include "benchrenderer.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutviewmodel.h"
 #include "language/languagemanager.h"
@@ -155,6 +156,7 @@ BENCHMARK(BM_ShortcutListSheet1000)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
+    BenchRenderer::takeTheProgramsRenderer();
     QGuiApplication app(argc, argv);
     QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans")));
     benchmark::Initialize(&argc, argv);

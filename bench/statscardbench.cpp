@@ -6,6 +6,7 @@
 #include "tests/screens/stats/statsfixture.h"
 
 #include "benchframes.h"
+#include "benchrenderer.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 
@@ -179,6 +180,7 @@ BENCHMARK(BM_StatsCardRangePick100Records)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
+    BenchRenderer::takeTheProgramsRenderer();
     QGuiApplication app(argc, argv);
     QGuiApplication::setFont(QFont(QStringLiteral("Noto Sans")));
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 //  - writes_per_key_event: write() calls per synthetic key event through our uinput keyboard
 //    (modifiers, key and report together); the goal is exactly one.
 
+#include "keyboardnode.h"
 #include "platform/linux/tapchain.h"
 #include "platform/linux/tapchaincodec.h"
 #include "platform/linux/uinputkeyboard.h"
@@ -12,54 +13,30 @@
 #include "platform/sim/simplatform.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+
+#include "eventloopmain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
 namespace {
 
-const QByteArray kKeyboard = "I: Bus=0003 Vendor=04d9 Product=0006 Version=0111\nN: Name=\"USB Keyboard\"\n"
-                             "H: Handlers=sysrq kbd leds event3\nB: EV=120013\nB: KEY=fffffffffffffffe\n";
-
 // `events` input_event records per batch: key-downs and key-ups of C, each followed by its report.
 void BM_TapChainReadBatch(benchmark::State &state)
 {
     const int events = int(state.range(0));
-    QTemporaryDir dir;
-    const QString devices = dir.filePath(QStringLiteral("devices"));
-    const QString input = dir.filePath(QStringLiteral("input"));
-    QDir().mkpath(input);
-    QFile file(devices);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kKeyboard) != kKeyboard.size()) {
-        state.SkipWithError("cannot write the devices file");
+    KeyboardNode node;
+    if (!node.make()) {
+        state.SkipWithError("could not lay out the keyboard node");
         return;
     }
-    file.close();
-    const QByteArray node = QFile::encodeName(input + QStringLiteral("/event3"));
-    if (mkfifo(node.constData(), 0600) != 0) {
-        state.SkipWithError("mkfifo failed");
-        return;
-    }
-    const int writer = ::open(node.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-
-    SimConsole console;
-    SimAccessibilityTrust trust;
-    TapChain chain(
-        console, trust, [] {}, TapChainPaths{devices, input, dir.filePath(QStringLiteral("uinput"))});
-    qint64 seen = 0;
-    const EventTaps::TapId tap = chain.createTap(0xC00, [&seen](KeyEvent::Type, const KeyEvent &event) {
-        ++seen;
-        return std::optional(event);
-    });
-    chain.enableTap(tap, true);
+    TapChain &chain = *node.chain;
+    const int writer = node.writer;
+    qint64 &seen = node.seen;
 
     std::vector<input_event> batch;
     for (int i = 0; i < events / 2; ++i) {
@@ -82,7 +59,6 @@ void BM_TapChainReadBatch(benchmark::State &state)
     }
     state.counters["reads_per_batch"]
         = double(chain.reads() - readsBefore) / double(std::max<qint64>(batches, 1));
-    ::close(writer);
 }
 BENCHMARK(BM_TapChainReadBatch)->Arg(2)->Arg(16)->Arg(64);
 
@@ -114,12 +90,4 @@ BENCHMARK(BM_PostKeyEvent);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    // The readers' socket notifiers need an event loop on this thread.
-    QCoreApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithEventLoop(argc, argv); }

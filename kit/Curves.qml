@@ -20,6 +20,20 @@ QtObject {
     readonly property var easeInOutBezier: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
     readonly property int hoverDuration: 200
 
+    // Endless motions are stepped by a timer at this rate rather than by Qt Quick's animations,
+    // which step at the display's rate: an endless one would redraw the window 60 times a second
+    // for as long as it is shown. A slow swing or pulse reads as smooth at far fewer frames.
+    readonly property int endlessMotionFrameInterval: 100
+
+    // An endless back-and-forth from `from` to `to` and back, `leg` seconds each way, eased in and
+    // out (quadratic, as Easing.InOutQuad), at `time` seconds after its start.
+    function backAndForth(time, leg, from, to) {
+        const u = (time / leg) % 2
+        const p = u <= 1 ? u : 2 - u
+        const eased = p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p)
+        return from + (to - from) * eased
+    }
+
     // Settling time in milliseconds of a spring of `response` seconds and damping `damping`.
     function springDuration(response, damping) {
         const omega = 2 * Math.PI / response

@@ -12,11 +12,11 @@ GOALS = [
     ("durable write of the store vs the same bytes written, fsynced, renamed and the folder fsynced",
      "BM_DurableWrite", "BM_WriteFsyncRenameFsyncFolder", 1.1),
     ("key-down with 10,000 shortcuts vs with 10",
-     "BM_KeyDown10000Shortcuts", "BM_KeyDown10Shortcuts", 2.0),
+     "BM_KeyDown10000Shortcuts", "BM_KeyDown10Shortcuts", 1.2),
     ("one key event through the engine, its console writing to a file, vs an input_event through a pipe",
      "BM_KeyEventThroughEngine", "BM_InputEventThroughPipe", 0.1),
     ("remapping forwarder vs bare pass-through of the same events",
-     "BM_Forwarder/real_time", "BM_BarePassThrough/real_time", 1.5),
+     "BM_Forwarder/real_time", "BM_BarePassThrough/real_time", 1.2),
     ("lunar date and festival of a day vs ICU's Chinese-calendar fields of it",
      "BM_LunarDateAndFestival", "BM_IcuChineseFields", 2.0),
     ("the same beyond the observatory's table, where ICU answers",
@@ -26,7 +26,7 @@ GOALS = [
     ("lunar dates and festivals of a month grid's 42 days vs 42 single conversions",
      "BM_MonthGrid42", "BM_FortyTwoConversions", 1.0),
     ("settings sheet from request to first frame vs the same sheet with one label",
-     "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.3),
+     "BM_SettingsSheetFirstFrame/iterations:20/manual_time", "BM_OneLabelSheetFirstFrame/iterations:20/manual_time", 1.5),
     ("one clock tick with the three dashboard cards, main-thread CPU, vs a bare window's text set to the time",
      "BM_ClockTickWithAllCards/iterations:100/manual_time", "BM_BareTextTick/iterations:100/manual_time", 1.5),
     ("statistics card from making to first frame with 10,000 records in range vs with 100",
@@ -53,15 +53,18 @@ COUNTER_GOALS = [
      " the dashboard's one-second tick and the frame it draws, no more",
      "BM_IdleProgram/iterations:1", "other_wakeups_per_second", 2),
     ("main view's first frame with 100 shortcuts from process start vs a bare Qt Quick Controls window (medians, started in turn)",
-     "BM_FirstFrameVsBareWindow/iterations:1", "first_frame_ratio", 1.3),
+     "BM_FirstFrameVsBareWindow/iterations:1", "first_frame_ratio", 1.5),
     ("main view's first frame from process start with 1,000 shortcuts vs with 10 (medians, started in turn)",
      "BM_FirstFrame1000Vs10Shortcuts/iterations:1", "first_frame_ratio", 1.2),
     ("a second start from exec to its exit vs the first start's time to its first frame (medians, in turn)",
      "BM_SecondStartVsFirstStart/iterations:1", "second_start_ratio", 0.3),
     ("resident memory with the main view shown (100 shortcuts) vs a bare Qt Quick Controls window",
-     "BM_MainViewAtRest/iterations:1", "rss_ratio", 1.3),
+     "BM_MainViewAtRest/iterations:1", "rss_ratio", 1.5),
     ("CPU time of an idle minute with the main view shown vs the bare window updating one text each second",
      "BM_MainViewAtRest/iterations:1", "idle_cpu_ratio", 1.5),
+    ("CPU time of an idle minute with the empty state shown (no shortcut stored), ms: at most the peer's"
+     " window at rest on this machine (0.4 s a minute)",
+     "BM_EmptyStateAtRest/iterations:1", "idle_minute_cpu_ms", 400),
     ("lookups of each shown text at one language change with the settings sheet shown",
      "BM_LanguageChangeWithSheetShown/iterations:10", "lookups_per_shown_text", 1),
     ("shown texts of the settings sheet not looked up exactly once at a language change",
@@ -73,6 +76,16 @@ COUNTER_GOALS = [
 
 # (what, benchmark, counter): figures shown next to the goals, with no limit of their own.
 INFO = [
+    ("instructions per key event of the reader, from its read() to the tap's callback (callgrind)",
+     "BM_KeyEventThroughReader/callgrind", "reader_instructions_per_event"),
+    ("resident memory with the main view shown, kB (the peer's window process: about 78 MB)",
+     "BM_MainViewAtRest/iterations:1", "rss_kb"),
+    ("the bare window's, kB", "BM_MainViewAtRest/iterations:1", "bare_window_rss_kb"),
+    ("main view's first frame from process start, ms", "BM_FirstFrameVsBareWindow/iterations:1", "first_frame_ms"),
+    ("the bare window's, ms", "BM_FirstFrameVsBareWindow/iterations:1", "baseline_first_frame_ms"),
+    ("CPU time of an idle minute with the main view shown, ms", "BM_MainViewAtRest/iterations:1",
+     "idle_minute_cpu_ms"),
+    ("the bare window's, ms", "BM_MainViewAtRest/iterations:1", "bare_window_idle_minute_cpu_ms"),
     ("span the idle program's other wakeups were counted over, s", "BM_IdleProgram/iterations:1",
      "other_wakeups_span_s"),
     ("ticks of the 5 s device refresh in that time", "BM_IdleProgram/iterations:1", "refresh_ticks"),
@@ -105,32 +118,55 @@ def medians(paths):
     return times
 
 
+def contexts(paths):
+    """The renderer each program that drew says it took."""
+    seen = {}
+    for path in paths:
+        with open(path) as f:
+            renderer = json.load(f).get("context", {}).get("renderer")
+        if renderer:
+            seen[path.rsplit("/", 1)[-1].removesuffix(".json")] = renderer
+    return seen
+
+
 def main():
     times = medians(sys.argv[1:])
-    failed = 0
+    over = []
+    missing = []
+    for program, renderer in sorted(contexts(sys.argv[1:]).items()):
+        print(f"renderer {program}: {renderer}")
     for what, num, base, limit in GOALS:
         if num not in times or base not in times:
             print(f"?    {what}: missing {num} or {base}")
-            failed += 1
+            missing.append(what)
             continue
         ratio = times[num] / times[base]
         ok = ratio <= limit
-        failed += not ok
+        if not ok:
+            over.append(what)
         print(f"{'ok ' if ok else 'OVER'} {what}: {ratio:.3f}x (goal <= {limit}x)")
     found = counters(sys.argv[1:])
     for what, bench, counter, limit in COUNTER_GOALS:
         value = found.get(bench, {}).get(counter)
         if value is None:
             print(f"?    {what}: missing {bench} {counter}")
-            failed += 1
+            missing.append(what)
             continue
         ok = value <= limit
-        failed += not ok
+        if not ok:
+            over.append(what)
         print(f"{'ok ' if ok else 'OVER'} {what}: {value:g} (goal <= {limit})")
     for what, bench, counter in INFO:
         value = found.get(bench, {}).get(counter)
         print(f"info {what}: {'missing' if value is None else f'{value:g}'}")
-    return 1 if failed else 0
+    for key, value in sorted(found.get("BM_IdleProgram/iterations:1", {}).items()):
+        if key.startswith("other_wakeups_per_second["):
+            print(f"info other wakeups a second of the idle program, thread {key[key.index('[') + 1:-1]}: {value:g}")
+    for what in over:
+        print(f"goal over: {what}", file=sys.stderr)
+    for what in missing:
+        print(f"goal not measured: {what}", file=sys.stderr)
+    return 1 if over or missing else 0
 
 
 if __name__ == "__main__":

@@ -15,20 +15,30 @@ Item {
     readonly property var shownMainView: mainView.count > 0 ? mainView.itemAt(0) : null
     readonly property real minimumWidth: shownMainView ? shownMainView.minimumWidth : 600
 
+    // The first launch's two screens are loaded by their address, so that their types load only
+    // on a first launch, not with every window.
     FadingScreen {
         id: picker
         objectName: "languagePickerScreen"
         shown: root.screen === 0
 
-        Repeater {
-            model: picker.live ? 1 : 0
-
-            LanguageSelectionView {
-                width: picker.width
-                height: picker.height
-                hasSelectedLanguage: root.app.hasSelectedLanguage
-                onHasSelectedLanguageChanged: root.app.hasSelectedLanguage = hasSelectedLanguage
-            }
+        Loader {
+            id: pickerView
+            anchors.fill: parent
+            active: picker.live
+            source: "../languagepicker/LanguageSelectionView.qml"
+        }
+        Binding {
+            target: pickerView.item
+            property: "hasSelectedLanguage"
+            value: root.app.hasSelectedLanguage
+            when: pickerView.item !== null
+        }
+        Connections {
+            target: pickerView.item
+            ignoreUnknownSignals: true
+            // The view's type is not known here, by design: its signal is looked up when loaded.
+            function onHasSelectedLanguageChanged() { root.app.hasSelectedLanguage = pickerView.item.hasSelectedLanguage } // qmllint disable
         }
     }
 
@@ -37,15 +47,22 @@ Item {
         objectName: "onboardingScreen"
         shown: root.screen === 1
 
-        Repeater {
-            model: onboarding.live ? 1 : 0
-
-            OnboardingView {
-                width: onboarding.width
-                height: onboarding.height
-                isFirstLaunch: root.app.isFirstLaunch
-                onIsFirstLaunchChanged: root.app.isFirstLaunch = isFirstLaunch
-            }
+        Loader {
+            id: onboardingView
+            anchors.fill: parent
+            active: onboarding.live
+            source: "../onboarding/OnboardingView.qml"
+        }
+        Binding {
+            target: onboardingView.item
+            property: "isFirstLaunch"
+            value: root.app.isFirstLaunch
+            when: onboardingView.item !== null
+        }
+        Connections {
+            target: onboardingView.item
+            ignoreUnknownSignals: true
+            function onIsFirstLaunchChanged() { root.app.isFirstLaunch = onboardingView.item.isFirstLaunch } // qmllint disable
         }
     }
 

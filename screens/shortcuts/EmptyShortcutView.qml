@@ -104,27 +104,29 @@ Item {
             }
 
             // The glow swells and shrinks (2 s each way) and the symbol swings (3 s each way),
-            // without end, once isAnimating is set.
+            // without end, once isAnimating is set; stepped at the kit's bounded rate for endless
+            // motions, from the time since the motion began, so a late step never slows it.
             QtObject {
                 id: glowPulse
-                property real value: 0.9
+                readonly property real value: Curves.backAndForth(motion.seconds, 2, 0.9, 1.1)
             }
             QtObject {
                 id: swing
-                property real value: -10
+                readonly property real value: Curves.backAndForth(motion.seconds, 3, -10, 10)
             }
-            SequentialAnimation {
-                // Only while seen: an endless animation keeps the window drawing frames.
+            Timer {
+                id: motion
+                property real seconds: 0
+                property double startedAt: 0
+                interval: Curves.endlessMotionFrameInterval
+                repeat: true
+                // Only while seen: an endless motion keeps the window drawing frames.
                 running: root.isAnimating && root.visible
-                loops: Animation.Infinite
-                NumberAnimation { target: glowPulse; property: "value"; from: 0.9; to: 1.1; duration: 2000; easing.type: Easing.InOutQuad }
-                NumberAnimation { target: glowPulse; property: "value"; from: 1.1; to: 0.9; duration: 2000; easing.type: Easing.InOutQuad }
-            }
-            SequentialAnimation {
-                running: root.isAnimating && root.visible
-                loops: Animation.Infinite
-                NumberAnimation { target: swing; property: "value"; from: -10; to: 10; duration: 3000; easing.type: Easing.InOutQuad }
-                NumberAnimation { target: swing; property: "value"; from: 10; to: -10; duration: 3000; easing.type: Easing.InOutQuad }
+                onRunningChanged: {
+                    if (running)
+                        startedAt = Date.now() - seconds * 1000
+                }
+                onTriggered: seconds = (Date.now() - startedAt) / 1000
             }
         }
 

@@ -85,6 +85,8 @@ private slots:
     void gradientPaintDrawsItsShape();
     void softwareRendererWithoutAGpu_data();
     void softwareRendererWithoutAGpu();
+    void endlessMotionGoesBackAndForth_data();
+    void endlessMotionGoesBackAndForth();
 
 private:
     SimPlatform *m_sim = nullptr;
@@ -554,4 +556,33 @@ void KitTest::softwareRendererWithoutAGpu()
 }
 
 QTEST_MAIN(KitTest)
+void KitTest::endlessMotionGoesBackAndForth_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("value");
+    // A swing from -10 to 10, 3 s each way, eased in and out.
+    QTest::newRow("start") << 0.0 << -10.0;
+    QTest::newRow("a quarter of the way, eased in") << 0.75 << -7.5;
+    QTest::newRow("half way") << 1.5 << 0.0;
+    QTest::newRow("three quarters, eased out") << 2.25 << 7.5;
+    QTest::newRow("the far end") << 3.0 << 10.0;
+    QTest::newRow("on its way back") << 3.75 << 7.5;
+    QTest::newRow("back at the start") << 6.0 << -10.0;
+    QTest::newRow("a later round, as the first") << 60.75 << -7.5;
+}
+
+void KitTest::endlessMotionGoesBackAndForth()
+{
+    QFETCH(double, time);
+    QFETCH(double, value);
+    auto object = create(*m_engine,
+        QByteArray(R"(
+        import QtQuick
+        import Tarnello
+        QtObject { readonly property real value: Curves.backAndForth()")
+            + QByteArray::number(time) + ", 3, -10, 10) }");
+    QVERIFY(object);
+    QVERIFY(std::abs(object->property("value").toDouble() - value) < 1e-9);
+}
+
 #include "kittest.moc"

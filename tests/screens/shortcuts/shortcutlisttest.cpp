@@ -137,6 +137,7 @@ private slots:
     void deletingARowStoresOnceAndPostsTwice();
     void emptyStateRunsItsHostsAction_data();
     void emptyStateRunsItsHostsAction();
+    void emptyStateEmblemKeepsMoving();
     void addButtonOpensTheAddForm();
     void textsFollowALanguageChangeInPlace();
     void newShortcutRequest_data();
@@ -382,6 +383,28 @@ void ShortcutListTest::emptyStateRunsItsHostsAction()
     if (!opensAddForm)
         QCOMPARE(m_scene->root()->property("listRequests").toInt(), 1);
     QTRY_VERIFY(empty->property("isAnimating").toBool());
+}
+
+void ShortcutListTest::emptyStateEmblemKeepsMoving()
+{
+    QVERIFY(show(kRowsScene));
+    QQuickItem *empty = first(m_scene->root(), QStringLiteral("emptyState"));
+    QVERIFY(empty);
+    QTRY_VERIFY(empty->property("isAnimating").toBool());
+    QQuickItem *symbol = first(empty, QStringLiteral("emblemSymbol"));
+    QQuickItem *glow = first(empty, QStringLiteral("emblemGlow"));
+    QVERIFY(symbol && glow);
+    // Over several seconds, in steps: the swing and the pulse go on, within their bounds.
+    qreal lastRotation = symbol->rotation();
+    qreal lastScale = glow->scale();
+    for (int step = 0; step < 4; ++step) {
+        QTRY_VERIFY(symbol->rotation() != lastRotation && glow->scale() != lastScale);
+        lastRotation = symbol->rotation();
+        lastScale = glow->scale();
+        QVERIFY(lastRotation >= -10 && lastRotation <= 10);
+        QVERIFY(lastScale >= 0.9 && lastScale <= 1.1);
+        QTest::qWait(700);
+    }
 }
 
 void ShortcutListTest::addButtonOpensTheAddForm()
