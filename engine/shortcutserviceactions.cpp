@@ -179,11 +179,12 @@ void ShortcutService::simulateKeyPress(quint16 keyCode, quint64 flags)
 void ShortcutService::runAppleScript(const QString &source)
 {
     say(QStringLiteral("ShortcutService - 执行AppleScript: ") % source.left(50) % QStringLiteral("..."));
-    if (source != Power::kEjectDisksScript && source != Power::kSleepScript) {
+    const std::optional<Power::ScriptTask> task = Power::scriptTask(source);
+    if (!task) {
         say(QStringLiteral("ShortcutService - 创建AppleScript对象失败"));
         return;
     }
-    Platform::current().power().runScript(source, [](bool ok, const QString &detail) {
+    Platform::current().power().runScript(*task, [](bool ok, const QString &detail) {
         if (ok)
             say(QStringLiteral("ShortcutService - AppleScript执行成功，输出: ")
                 % (detail.isEmpty() ? QStringLiteral("无输出") : detail));

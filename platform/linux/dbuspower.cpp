@@ -270,18 +270,18 @@ void DBusPower::sleep(Completion completion)
         });
 }
 
-void DBusPower::runScript(const QString &source, Completion completion)
+void DBusPower::runScript(ScriptTask task, Completion completion)
 {
     if (!completion)
         completion = [](bool, const QString &) {};
-    if (source == kEjectDisksScript) {
-        ejectRemovableDrives(std::move(completion));
-    } else if (source == kSleepScript) {
+    switch (task) {
+    case ScriptTask::ejectDisks: ejectRemovableDrives(std::move(completion)); return;
+    case ScriptTask::sleep: {
         QString error;
         const bool started = m_launch(QStringLiteral("systemctl"), {QStringLiteral("suspend")}, &error);
         completion(started, started ? QString() : error);
-    } else {
-        completion(false, QStringLiteral("unsupported script"));
+        return;
+    }
     }
 }
 

@@ -24,7 +24,7 @@ public:
     ~DBusPower() override;
 
     void sleep(Completion completion) override;
-    void runScript(const QString &source, Completion completion) override;
+    void runScript(ScriptTask task, Completion completion) override;
     void lockScreen() override;
 
     static bool startDetached(const QString &program, const QStringList &arguments, QString *error);

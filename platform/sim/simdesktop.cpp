@@ -142,19 +142,10 @@ void SimPower::sleep(Completion completion)
         completion(m_sleepError.isEmpty(), m_sleepError);
 }
 
-void SimPower::runScript(const QString &source, Completion completion)
+void SimPower::runScript(ScriptTask task, Completion completion)
 {
-    QString name;
-    if (source == kEjectDisksScript)
-        name = QStringLiteral("eject");
-    else if (source == kSleepScript)
-        name = QStringLiteral("sleep");
-    if (name.isEmpty()) {
-        if (completion)
-            completion(false, QStringLiteral("unknown script"));
-        return;
-    }
-    m_requests.append(QStringLiteral("script:") + name);
+    m_requests.append(
+        task == ScriptTask::ejectDisks ? QStringLiteral("script:eject") : QStringLiteral("script:sleep"));
     if (completion)
         completion(true, QString());
 }

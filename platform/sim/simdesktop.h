@@ -153,7 +153,7 @@ class SimPower : public Power
 {
 public:
     void sleep(Completion completion) override;
-    void runScript(const QString &source, Completion completion) override;
+    void runScript(ScriptTask task, Completion completion) override;
     void lockScreen() override { m_requests.append(QStringLiteral("lock")); }
 
     // Makes the next sleep requests fail to be made at all.

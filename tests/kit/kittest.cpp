@@ -291,9 +291,6 @@ void KitTest::everySymbolUsedInQmlIsMapped()
     QVERIFY2(unmapped.isEmpty(), qPrintable(unmapped.join(u", ")));
 }
 
-// The stretched picture of a shadow: the shape's colour inside, fading to nothing beyond the
-// blur's reach, the same along each edge's middle, so stretching its middle row and column
-// draws any size.
 void KitTest::symbolIconShowsWhatItsNameGives_data()
 {
     QTest::addColumn<QString>("name");
@@ -382,6 +379,9 @@ void KitTest::emojiPictureIsMadeOnce()
         QSizeF(item->property("implicitWidth").toReal(), item->property("implicitHeight").toReal()), size);
 }
 
+// The stretched picture of a shadow: the shape's colour inside, fading to nothing beyond the
+// blur's reach, the same along each edge's middle, so stretching its middle row and column
+// draws any size.
 void KitTest::roundedShadowPictureIsTheBlurredShape()
 {
     const QRgb colour = qRgba(20, 40, 60, 128);

@@ -227,7 +227,7 @@ private:
     std::shared_ptr<Outcome> eject(DBusPower &power)
     {
         auto outcome = std::make_shared<Outcome>();
-        power.runScript(Power::kEjectDisksScript, into(outcome));
+        power.runScript(Power::ScriptTask::ejectDisks, into(outcome));
         return outcome;
     }
 
@@ -406,7 +406,7 @@ private slots:
             return starts;
         });
         auto outcome = std::make_shared<Outcome>();
-        power.runScript(Power::kSleepScript, into(outcome));
+        power.runScript(Power::ScriptTask::sleep, into(outcome));
         QVERIFY(outcome->done);
         QCOMPARE(launched, (QStringList{u"systemctl"_s, u"suspend"_s}));
         QCOMPARE(outcome->ok, starts);
@@ -429,16 +429,14 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // Only the two known scripts name a task; no other text, however close, reaches a backend.
     void otherScriptsAreRefused()
     {
-        QVERIFY(startUDisks());
-        DBusPower power(m_bus, noLaunch());
-        auto outcome = std::make_shared<Outcome>();
-        power.runScript(u"do shell script \"rm -rf ~\""_s, into(outcome));
-        QVERIFY(outcome->done);
-        QVERIFY(!outcome->ok);
-        QCOMPARE(outcome->detail, u"unsupported script"_s);
-        QCOMPARE(calls({u"GetManagedObjects"_s, u"Unmount"_s, u"Eject"_s}), QStringList());
+        QVERIFY(Power::scriptTask(Power::kEjectDisksScript) == Power::ScriptTask::ejectDisks);
+        QVERIFY(Power::scriptTask(Power::kSleepScript) == Power::ScriptTask::sleep);
+        QVERIFY(!Power::scriptTask(u"do shell script \"rm -rf ~\""_s));
+        QVERIFY(!Power::scriptTask(Power::kSleepScript + u"\ndo shell script \"rm -rf ~\""_s));
+        QVERIFY(!Power::scriptTask(QString()));
     }
 
     void lockScreen_data()
