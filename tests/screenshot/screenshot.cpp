@@ -6,8 +6,8 @@
 
 #include "kit/renderchoice.h"
 #include "language/languagemanager.h"
-#include "platform/qmlnetworkguard.h"
 #include "platform/linux/linuxdesktopkeys.h"
+#include "platform/qmlnetworkguard.h"
 #include "platform/resources.h"
 #include "platform/sim/simmainqueue.h"
 #include "platform/sim/simplatform.h"

@@ -11,8 +11,8 @@
 #include "engine/shortcutviewmodel.h"
 #include "language/languagemanager.h"
 #include "platform/keyevent.h"
-#include "platform/resources.h"
 #include "platform/linux/linuxdesktopkeys.h"
+#include "platform/resources.h"
 #include "platform/sim/simkeymonitors.h"
 #include "platform/sim/simuserdefaults.h"
 
