@@ -113,24 +113,30 @@ bool isShown(const QString &path, const QStringList &desktops)
 // GDesktopAppInfo refuses an entry without saying why, so the reasons a user can act on are
 // found here first. Hidden and NoDisplay entries are applications all the same: a user who
 // points at one chose it.
-QString applicationProblem(const QString &path)
+ApplicationFileProblem applicationProblem(const QString &path)
 {
+    using Reason = ApplicationFileProblem::Reason;
     g_autoptr(GKeyFile) keys = g_key_file_new();
     g_autoptr(GError) error = nullptr;
     if (!g_key_file_load_from_file(keys, QFile::encodeName(path).constData(), G_KEY_FILE_NONE, &error))
-        return quoted(path) % QStringLiteral(" is not a desktop entry: ")
-            % (error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error"));
+        return {Reason::notDesktopEntry, {},
+            quoted(path) % QStringLiteral(" is not a desktop entry: ")
+                % (error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error"))};
     g_autofree char *group = g_key_file_get_start_group(keys);
     if (qstrcmp(group, G_KEY_FILE_DESKTOP_GROUP) != 0)
-        return quoted(path)
-            % QStringLiteral(" is not a desktop entry: it does not begin with [Desktop Entry]");
+        return {Reason::notDesktopEntry, {},
+            quoted(path) % QStringLiteral(" is not a desktop entry: it does not begin with [Desktop Entry]")};
     g_autofree char *type
         = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
     if (!type)
-        return quoted(path) % QStringLiteral(" is a desktop entry without a Type, not an application");
-    if (qstrcmp(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
-        return quoted(path) % QStringLiteral(" is a desktop entry of type ") % quoted(QString::fromUtf8(type))
-            % QStringLiteral(", not an application");
+        return {Reason::noType, {},
+            quoted(path) % QStringLiteral(" is a desktop entry without a Type, not an application")};
+    if (qstrcmp(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0) {
+        const QString typeName = QString::fromUtf8(type);
+        return {Reason::notApplication, typeName,
+            quoted(path) % QStringLiteral(" is a desktop entry of type ") % quoted(typeName)
+                % QStringLiteral(", not an application")};
+    }
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workspace.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,6 @@ namespace DesktopEntries {
 // a desktop entry, is Hidden or NoDisplay, or OnlyShowIn or NotShowIn rules these desktops out.
 [[nodiscard]] bool isShown(const QString &path, const QStringList &desktops);
 // Why the file at `path` is not a desktop entry of type Application; empty when it is.
-[[nodiscard]] QString applicationProblem(const QString &path);
+[[nodiscard]] ApplicationFileProblem applicationProblem(const QString &path);
 
 } // namespace DesktopEntries

@@ -27,6 +27,13 @@ Item {
         id: selector
         objectName: "applicationSelectorModel"
     }
+    // A refusal is news only until the next choice, whichever way it is made.
+    Connections {
+        target: root.viewModel
+        function onNewShortcutAppPathChanged() {
+            selector.clearRefusal()
+        }
+    }
 
     ColumnLayout {
         id: column
@@ -80,6 +87,15 @@ Item {
                 onExited: root.isHovering = false
                 onClicked: fileDialog.open()
             }
+        }
+
+        RefusedApplicationRow {
+            objectName: "refusedApplicationRow"
+            Layout.fillWidth: true
+            visible: selector.refusedFile.length > 0
+            fileName: selector.refusedFile
+            reason: selector.refusalReason
+            symbolScale: root.symbolScale
         }
 
         ChosenApplicationRow {
@@ -165,9 +181,9 @@ Item {
         objectName: "applicationFileDialog"
         // Found at creation only, when the picker may not be in a window yet.
         parentWindow: root.Window.window
-        title: LanguageManager.text("shortcut.select_app")
+        title: LanguageManager.text("shortcut.select_app", LanguageManager.revision)
         fileMode: FileDialog.OpenFile
-        nameFilters: [LanguageManager.text("app.file_filter") + " (*.desktop)"]
+        nameFilters: [LanguageManager.text("app.file_filter", LanguageManager.revision) + " (*.desktop)"]
         currentFolder: "file:///usr/share/applications"
         onAccepted: selector.chooseFile(root.viewModel, selectedFile)
     }
