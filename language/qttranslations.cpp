@@ -85,7 +85,8 @@ bool apply(const QString &code)
     QCoreApplication::installTranslator(gaps);
     auto *translator = new QTranslator(application);
     // "qt_<locale>" is the catalogue of catalogues: qtbase, qtdeclarative and the rest.
-    if (!translator->load(QStringLiteral("qt_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(
+            QStringLiteral("qt_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
