@@ -16,7 +16,8 @@ namespace {
 
 bool isText(const QQuickItem *item)
 {
-    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput")
+        || item->inherits("QQuickTextEdit");
 }
 
 double effectiveOpacity(const QQuickItem *item)
@@ -82,7 +83,8 @@ void collect(QQuickItem *item, const QQuickWindow &window, QList<Candidate> &fou
         // another one.
         const bool symbol = font.family() == u"Material Icons" || item->property("decorative").toBool();
         if (!symbol && !text.isEmpty() && alpha > 0.05 && rect.width() >= 2 && rect.height() >= 2) {
-            const int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 4 / 3));
+            const int pixelSize
+                = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 4 / 3));
             found.append({item, text, color, alpha, rect, pixelSize, font.weight()});
         }
     }
