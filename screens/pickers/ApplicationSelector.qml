@@ -16,6 +16,8 @@ Item {
     // The category shown, by text key: the common one when the picker is first shown.
     property alias selectedCategory: selector.selectedCategory
     property bool isHovering: false
+    // What the picker shows besides the form, for its presenter and the screenshots.
+    readonly property ApplicationSelectorModel selectorModel: selector
     // The icon font leaves a sixth of each glyph's box empty around it, where the other
     // platform's symbols fill theirs: a symbol drawn at a text size is scaled up by this.
     readonly property real symbolScale: 1.2

@@ -1,6 +1,8 @@
 // Draws one registered screen on the simulated platform under a real window system (Xvfb) and
 // writes it as a PNG, in a given theme, desktop appearance, interface language, window size and
-// state. With --matrix it draws every theme, appearance and language into a folder.
+// state. With --matrix it draws every theme, appearance and language into a folder. With
+// --contrast it also fails when a shown text does not stand out from what is behind it, and
+// names the screen, the item and the ratio.
 
 #include "contrast.h"
 #include "screens.h"
