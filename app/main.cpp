@@ -178,10 +178,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     RenderChoice::applyForThisMachine();
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarnello"));
+    TarnelloApp::nameApplication();
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNELLO_VERSION));
-    // The desktop entry's id: desktops match the window to its entry and icon by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarnello"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList args = QCoreApplication::arguments();

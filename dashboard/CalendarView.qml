@@ -96,7 +96,7 @@ Item {
                     font.pixelSize: 8 * root.s
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.ceil(font.pixelSize * 1.2)
-                    color: banner.tint
+                    color: SystemColors.readable(banner.tint, SystemColors.withOpacity(banner.tint, 0.1))
                 }
                 Text {
                     id: bannerLunar
@@ -128,7 +128,7 @@ Item {
                     font.pixelSize: 8 * root.s
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.ceil(font.pixelSize * 1.2)
-                    color: index === 0 || index === 6 ? SystemColors.orange : SystemColors.secondaryLabel
+                    color: SystemColors.readable(index === 0 || index === 6 ? SystemColors.orange : SystemColors.secondaryLabel, SystemColors.windowBackground)
                 }
             }
         }
@@ -213,7 +213,7 @@ Item {
                                 font.pixelSize: 8 * root.s
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.ceil(font.pixelSize * 1.2)
-                                color: chip.tint
+                                color: SystemColors.readable(chip.tint, SystemColors.withOpacity(chip.tint, 0.1))
                             }
                             Text {
                                 text: chip.modelData.name
@@ -222,7 +222,7 @@ Item {
                                 font.pixelSize: 8 * root.s
                 lineHeightMode: Text.FixedHeight
                 lineHeight: Math.ceil(font.pixelSize * 1.2)
-                                color: chip.tint
+                                color: SystemColors.readable(chip.tint, SystemColors.withOpacity(chip.tint, 0.1))
                             }
                         }
                     }

@@ -31,7 +31,8 @@ Item {
         height: 16 * root.s
         radius: width / 2
         visible: !root.isBlank && (root.isSelected || root.isToday)
-        color: root.isSelected ? SystemColors.blue : SystemColors.orange
+        // A shade of the day's colour that its number stands out on.
+        color: SystemColors.readable(root.isSelected ? SystemColors.blue : SystemColors.orange, SystemColors.label)
         scale: root.isSelected || root.isToday ? 1 : 0.6
         Behavior on scale { Spring { response: 0.3; damping: 0.7 } }
     }

@@ -107,7 +107,7 @@ Item {
                             font.family: TextStyles.roundedFamily
                             font.pixelSize: 28 * root.s
                             font.weight: Font.Medium
-                            color: SystemColors.withOpacity(SystemColors.indigo, 0.6)
+                            color: SystemColors.readable(SystemColors.withOpacity(SystemColors.indigo, 0.6), SystemColors.withOpacity(SystemColors.indigo, 0.3))
                         }
                         TimeDigitGroup { objectName: "minutes"; time: root.model.minutes; scaleFactor: root.s }
                         Text {
@@ -116,7 +116,7 @@ Item {
                             font.family: TextStyles.roundedFamily
                             font.pixelSize: 28 * root.s
                             font.weight: Font.Medium
-                            color: SystemColors.withOpacity(SystemColors.indigo, 0.6)
+                            color: SystemColors.readable(SystemColors.withOpacity(SystemColors.indigo, 0.6), SystemColors.withOpacity(SystemColors.indigo, 0.3))
                         }
                         TimeDigitGroup { objectName: "seconds"; time: root.model.seconds; scaleFactor: root.s }
                     }

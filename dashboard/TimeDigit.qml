@@ -38,6 +38,8 @@ Item {
         font.pixelSize: 28 * root.s
         font.bold: true
         color: Qt.rgba(1, 1, 1, 0.3)
+        // Only the light edge under the gradient digit, not a text of its own.
+        readonly property bool decorative: true
     }
     GradientText {
         objectName: "digitText"

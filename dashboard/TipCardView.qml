@@ -148,7 +148,7 @@ Item {
                                                                           : TextStyles.roundedFamily
                         font.pixelSize: 17 * root.s
                         font.weight: Font.DemiBold
-                        color: root.categoryColor
+                        color: SystemColors.readable(root.categoryColor, SystemColors.withOpacity(SystemColors.secondaryLabel, 0.07))
                     }
                 }
 
@@ -255,7 +255,7 @@ Item {
                             textFormat: Text.PlainText
                             font.family: TextStyles.roundedFamily
                             font.pixelSize: 12 * root.s
-                            color: root.categoryColor
+                            color: SystemColors.readable(root.categoryColor, SystemColors.withOpacity(root.categoryColor, 0.1))
                         }
                     }
                 }

@@ -41,7 +41,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             font.family: TextStyles.roundedFamily
             font.pixelSize: TextStyles.subheadline
-            color: ThemeColors.accentText
+            color: SystemColors.readable(ThemeColors.accentText, ThemeColors.windowBackground)
         }
 
         Text {
@@ -52,7 +52,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             font.family: TextStyles.roundedFamily
             font.pixelSize: TextStyles.caption2
-            color: ThemeColors.withOpacity(ThemeColors.accentText, 0.7)
+            color: SystemColors.readable(ThemeColors.withOpacity(ThemeColors.accentText, 0.7), ThemeColors.windowBackground)
         }
     }
 }

@@ -6,7 +6,8 @@ import Tarnello
 // `presented` is true. The user dismisses it with its content's close control (which calls
 // dismiss()), with Escape or through the window manager; each such dismissal emits dismissed()
 // exactly once, and the presenter clears its flag there. Setting `presented` to false hides the
-// sheet without a dismissal.
+// sheet without a dismissal. The presenter gives it its header's title as `title`, for the
+// window manager's title bar.
 Window {
     id: root
 

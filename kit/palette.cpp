@@ -37,6 +37,16 @@ void PaletteBase::bump()
 
 bool PaletteBase::isDark() const { return Platform::current().appearance().isDark(); }
 
+QColor PaletteBase::readable(const QColor &text, const QColor &background, bool large) const
+{
+    // A translucent background is a tint over the desktop's material, which the cards stand on.
+    const QColor behind = background.alpha() < 255
+        ? Color::blendedOver(background, SystemColors::windowBackground())
+        : background;
+    // A little to spare for the faint tints that cards lay under their texts.
+    return Color::readableOn(text, behind, large ? 3.4 : 5.2);
+}
+
 QColor PaletteBase::withOpacity(const QColor &color, qreal opacity) const
 {
     return Color::withOpacity(color, opacity);

@@ -21,6 +21,11 @@ public:
     [[nodiscard]] bool isDark() const;
     // `color` with its alpha multiplied by `opacity`.
     Q_INVOKABLE QColor withOpacity(const QColor &color, qreal opacity) const;
+    // `text` as a text drawn on `background` shows it: as it is where it stands out enough
+    // (4.5:1, or 3:1 for large text: 18 px and up, or bold from 14 px), else the nearest shade
+    // of its hue that does. A translucent `background` is taken as a tint over the desktop's
+    // window background.
+    Q_INVOKABLE QColor readable(const QColor &text, const QColor &background, bool large = false) const;
 
 signals:
     void changed();

@@ -1,6 +1,7 @@
 #include "language/languagemanager.h"
 
 #include "language/language.h"
+#include "language/qttranslations.h"
 #include "language/stringstable.h"
 #include "language/templateformatter.h"
 #include "platform/console.h"
@@ -195,6 +196,13 @@ void LanguageManager::applyLanguage()
         if (alive.expired())
             return;
         m_currentLocale = QLocale(code);
+        // Before the change notice, so that the screens made anew for it show Qt's texts in
+        // the new language too.
+        if (!QtTranslations::apply(code)) {
+            Platform::current().console().writeLine(
+                QStringLiteral("LanguageManager - 找不到 Qt 自带文字的翻译: qt_")
+                % QtTranslations::catalogueLocale(code) % QStringLiteral(" (qt6-translations-l10n)"));
+        }
         emit currentLocaleChanged();
         Platform::current().notificationCenter().post(kLanguageChangedNotification);
         ++m_revision;

@@ -4,6 +4,31 @@
 
 #include <functional>
 
+// Why a file cannot be chosen as an application: the kind, which the picker tells the user in
+// the interface language, and the sentence naming the file, for the console line.
+struct ApplicationFileProblem
+{
+    enum class Reason {
+        none,
+        notLocal, // not an absolute path on this machine
+        missing,
+        unreadable,
+        folder,
+        notRegularFile, // a device, a pipe, a socket
+        notExecutable, // neither named as a desktop entry nor an executable file
+        notDesktopEntry, // named *.desktop, but no key file beginning with [Desktop Entry]
+        noType, // a desktop entry without a Type
+        notApplication, // a desktop entry of another Type, such as Link
+    };
+    static constexpr int kReasonCount = 10;
+
+    Reason reason = Reason::none;
+    QString entryType; // of notApplication: the entry's Type as written ("Link")
+    QString detail; // English, the file's path in quotes: "“/a/b” is a folder, not an application"
+
+    [[nodiscard]] bool isEmpty() const { return reason == Reason::none; }
+};
+
 // Opening things the way the desktop does.
 class Workspace
 {
@@ -33,8 +58,8 @@ public:
     // then under the applications folder of each of $XDG_DATA_DIRS in order. Empty when there is
     // none, or when that first one is hidden, not to be displayed, or for other desktops only.
     [[nodiscard]] virtual QString desktopEntryPath(const QString &desktopId) const = 0;
-    // Why the file at `path` cannot be chosen as an application, for a console line; empty when
-    // it can: an absolute path to a regular file that is a desktop entry of type Application
-    // (named *.desktop), or to an executable regular file.
-    [[nodiscard]] virtual QString applicationFileProblem(const QString &path) const = 0;
+    // Why the file at `path` cannot be chosen as an application; empty when it can: an absolute
+    // path to a regular file that is a desktop entry of type Application (named *.desktop), or
+    // to an executable regular file.
+    [[nodiscard]] virtual ApplicationFileProblem applicationFileProblem(const QString &path) const = 0;
 };

@@ -129,3 +129,55 @@ QColor withOpacity(QColor color, double opacity)
 }
 
 } // namespace Color
+
+namespace {
+
+double linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor &c)
+{
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+} // namespace
+
+namespace Color {
+
+QColor blendedOver(const QColor &top, const QColor &bottom)
+{
+    const double a = top.alphaF();
+    const auto mix = [a](double t, double b) { return float(t * a + b * (1 - a)); };
+    return QColor::fromRgbF(
+        mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()), mix(top.blueF(), bottom.blueF()));
+}
+
+double contrastRatio(const QColor &text, const QColor &background)
+{
+    const double a = luminance(blendedOver(text, background));
+    const double b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableOn(const QColor &text, const QColor &background, double minimum)
+{
+    if (contrastRatio(text, background) >= minimum)
+        return text;
+    const QColor seen = blendedOver(text, background).toHsl();
+    // The lighter side wins where black would contrast less than white.
+    const bool darker = luminance(background) > 0.179;
+    const float hue = std::max(0.f, seen.hslHueF()); // -1 for a grey
+    const float saturation = seen.hslSaturationF();
+    for (int step = 1; step <= 100; ++step) {
+        const float lightness
+            = std::clamp(seen.lightnessF() + (darker ? -0.01f : 0.01f) * float(step), 0.f, 1.f);
+        const QColor shade = QColor::fromHslF(hue, saturation, lightness).toRgb();
+        if (contrastRatio(shade, background) >= minimum)
+            return shade;
+    }
+    return darker ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
+} // namespace Color

@@ -18,4 +18,14 @@ namespace Color {
 // `color` with its alpha multiplied by `opacity` (clamped to 0...1), as layered opacities combine.
 [[nodiscard]] QColor withOpacity(QColor color, double opacity);
 
+// `top` drawn over the opaque `bottom`: the opaque colour that is seen.
+[[nodiscard]] QColor blendedOver(const QColor &top, const QColor &bottom);
+// The contrast ratio of `text` drawn over the opaque `background` (WCAG 2: from 1, no
+// difference in luminance, to 21, black on white); a translucent text is blended over it first.
+[[nodiscard]] double contrastRatio(const QColor &text, const QColor &background);
+// `text` where it reaches `minimum` over `background`; else the nearest darker shade of its hue
+// over a light background, or lighter over a dark one, that does (as the desktops'
+// increased-contrast palettes shade their colours), opaque as it then looks.
+[[nodiscard]] QColor readableOn(const QColor &text, const QColor &background, double minimum);
+
 } // namespace Color

@@ -19,7 +19,7 @@ QColor label() { return isDark() ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fr
 
 QColor secondaryLabel()
 {
-    return isDark() ? QColor::fromRgbF(1, 1, 1, 0.55f) : QColor::fromRgbF(0, 0, 0, 0.5f);
+    return isDark() ? QColor::fromRgbF(1, 1, 1, 0.6f) : QColor::fromRgbF(0, 0, 0, 0.62f);
 }
 
 QColor windowBackground() { return pick(0xFFECECEC, 0xFF323232); }

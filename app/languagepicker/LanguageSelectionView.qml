@@ -229,7 +229,8 @@ Item {
                         id: buttonFill
                         anchors.fill: parent
                         radius: 12
-                        colors: [SystemColors.blue, SystemColors.purple]
+                        // Shades of the gradient that the white text stands out on.
+                        colors: [SystemColors.readable(SystemColors.blue, "white"), SystemColors.readable(SystemColors.purple, "white")]
                         start: Qt.point(0, height / 2)
                         end: Qt.point(width, height / 2)
                     }

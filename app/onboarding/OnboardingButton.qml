@@ -50,7 +50,8 @@ Item {
             id: capsule
             anchors.fill: parent
             radius: height / 2
-            color: root.fill
+            // A filled button takes the shade of its colour that its text stands out on.
+            color: root.fill.a > 0.99 ? SystemColors.readable(root.fill, root.foreground) : root.fill
             border.width: root.stroke.a > 0 ? 1 : 0
             border.color: root.stroke
         }

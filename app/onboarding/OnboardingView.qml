@@ -250,7 +250,7 @@ Item {
                             font.family: TextStyles.roundedFamily
                             font.pixelSize: TextStyles.title2
                             font.bold: true
-                            color: ThemeColors.textPrimary
+                            color: SystemColors.readable(ThemeColors.textPrimary, SystemColors.windowBackground)
                         }
 
                         Text {
@@ -264,7 +264,7 @@ Item {
                             horizontalAlignment: Text.AlignHCenter
                             font.family: TextStyles.roundedFamily
                             font.pixelSize: TextStyles.body
-                            color: ThemeColors.textSecondary
+                            color: SystemColors.readable(ThemeColors.textSecondary, SystemColors.windowBackground)
                         }
 
                         Repeater {
@@ -313,7 +313,7 @@ Item {
                                 anchors.left: parent.left
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: LanguageManager.text("onboarding.skip")
-                                foreground: ThemeColors.accentText
+                                foreground: SystemColors.readable(ThemeColors.accentText, SystemColors.windowBackground)
                                 onClicked: root.leave()
                             }
 
@@ -324,7 +324,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 symbol: "chevron.left"
                                 text: LanguageManager.text("onboarding.previous")
-                                foreground: ThemeColors.accentText
+                                foreground: SystemColors.readable(ThemeColors.accentText, SystemColors.windowBackground)
                                 stroke: SystemColors.withOpacity(ThemeColors.accentText, 0.3)
                                 onClicked: root.previous()
                             }

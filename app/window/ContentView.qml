@@ -45,6 +45,7 @@ Item {
     Sheet {
         id: settingsSheet
         objectName: "settingsSheet"
+        title: LanguageManager.text("settings", LanguageManager.revision)
         transientParent: root.Window.window
         presented: root.model.showSettings
         onDismissed: root.model.showSettings = false
@@ -68,6 +69,7 @@ Item {
     Sheet {
         id: shortcutSheet
         objectName: "shortcutSheet"
+        title: LanguageManager.text("shortcut.title", LanguageManager.revision)
         transientParent: root.Window.window
         presented: root.model.showShortcutView
         onDismissed: root.model.shortcutSheetDismissed()

@@ -105,7 +105,7 @@ Item {
                     font.family: TextStyles.roundedFamily
                     font.pixelSize: TextStyles.caption
                     font.weight: Font.Medium
-                    color: root.statusColor
+                    color: SystemColors.readable(root.statusColor, SystemColors.windowBackground)
                 }
             }
 

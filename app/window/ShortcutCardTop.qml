@@ -106,7 +106,7 @@ Item {
                             font.family: TextStyles.family
                             font.pixelSize: 9
                             font.weight: Font.DemiBold
-                            color: SystemColors.withOpacity(SystemColors.purple, 0.8)
+                            color: SystemColors.readable(SystemColors.withOpacity(SystemColors.purple, 0.8), SystemColors.withOpacity(SystemColors.purple, 0.15))
                         }
                     }
                 }

@@ -8,6 +8,7 @@
 #include "platform/userdefaults.h"
 #include "screens/shortcuts/newshortcutrequestobserver.h"
 
+#include <QGuiApplication>
 #include <QStringBuilder>
 
 namespace {
@@ -38,6 +39,13 @@ TarnelloApp::TarnelloApp(QObject *parent)
 }
 
 TarnelloApp::~TarnelloApp() { Platform::current().notificationCenter().removeObservers(this); }
+
+void TarnelloApp::nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tarnello"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tarnello"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarnello"));
+}
 
 void TarnelloApp::setIsFirstLaunch(bool value)
 {

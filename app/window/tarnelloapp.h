@@ -26,6 +26,12 @@ public:
     explicit TarnelloApp(QObject *parent = nullptr);
     ~TarnelloApp() override;
 
+    // Names the process to the desktop, before its first window: the lower-case name and the
+    // desktop entry's id match the window to its entry and icon; the display name is what title
+    // bars and task switchers show (Qt puts it in place of an empty window title and after
+    // every other one).
+    static void nameApplication();
+
     [[nodiscard]] bool isFirstLaunch() const { return m_isFirstLaunch; }
     void setIsFirstLaunch(bool value);
     [[nodiscard]] bool hasSelectedLanguage() const { return m_hasSelectedLanguage; }

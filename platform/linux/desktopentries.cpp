@@ -152,32 +152,39 @@ bool isShownEntry(const QByteArray &text, const QStringList &desktops)
 // GDesktopAppInfo refuses an entry without saying why, so the reasons a user can act on are
 // found here first. Hidden and NoDisplay entries are applications all the same: a user who
 // points at one chose it.
-QString applicationProblem(const QString &path)
+ApplicationFileProblem applicationProblem(const QString &path)
 {
     QString error;
     const std::optional<QByteArray> text = readEntry(path, &error);
     if (!text)
-        return quoted(path) % QStringLiteral(" is not a desktop entry: ") % error;
-    const QString problem = entryProblem(*text);
-    return problem.isEmpty() ? problem : quoted(path) % u' ' % problem;
+        return {ApplicationFileProblem::Reason::notDesktopEntry, {},
+            quoted(path) % QStringLiteral(" is not a desktop entry: ") % error};
+    ApplicationFileProblem problem = entryProblem(*text);
+    if (!problem.isEmpty())
+        problem.detail = quoted(path) % u' ' % problem.detail;
+    return problem;
 }
 
-QString entryProblem(const QByteArray &text)
+ApplicationFileProblem entryProblem(const QByteArray &text)
 {
+    using Reason = ApplicationFileProblem::Reason;
     g_autoptr(GKeyFile) keys = g_key_file_new();
     QString error;
     if (!loadKeys(keys, text, G_KEY_FILE_NONE, &error))
-        return QStringLiteral("is not a desktop entry: ") % error;
+        return {Reason::notDesktopEntry, {}, QStringLiteral("is not a desktop entry: ") % error};
     g_autofree char *group = g_key_file_get_start_group(keys);
     if (qstrcmp(group, G_KEY_FILE_DESKTOP_GROUP) != 0)
-        return QStringLiteral("is not a desktop entry: it does not begin with [Desktop Entry]");
+        return {Reason::notDesktopEntry, {},
+            QStringLiteral("is not a desktop entry: it does not begin with [Desktop Entry]")};
     g_autofree char *type
         = g_key_file_get_string(keys, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr);
     if (!type)
-        return QStringLiteral("is a desktop entry without a Type, not an application");
-    if (qstrcmp(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0)
-        return QStringLiteral("is a desktop entry of type ") % quoted(QString::fromUtf8(type))
-            % QStringLiteral(", not an application");
+        return {Reason::noType, {}, QStringLiteral("is a desktop entry without a Type, not an application")};
+    if (qstrcmp(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0) {
+        const QString typeName = QString::fromUtf8(type);
+        return {Reason::notApplication, typeName,
+            QStringLiteral("is a desktop entry of type ") % quoted(typeName) % QStringLiteral(", not an application")};
+    }
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workspace.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,9 +28,9 @@ namespace DesktopEntries {
 [[nodiscard]] bool isShown(const QString &path, const QStringList &desktops);
 [[nodiscard]] bool isShownEntry(const QByteArray &text, const QStringList &desktops);
 // Why the file at `path` is not a desktop entry of type Application; empty when it is.
-[[nodiscard]] QString applicationProblem(const QString &path);
-// The same for an entry's text, without the path ("is a desktop entry without a Type, ...").
-[[nodiscard]] QString entryProblem(const QByteArray &text);
+[[nodiscard]] ApplicationFileProblem applicationProblem(const QString &path);
+// The same for an entry's text; its detail names no file ("is a desktop entry without a Type, ...").
+[[nodiscard]] ApplicationFileProblem entryProblem(const QByteArray &text);
 // The Name of the entry in `locale` (GLib's form, "zh_CN"; empty: the untranslated one),
 // trimmed; empty when it cannot be read or has none. GLib falls back from "zh_CN" to "zh".
 [[nodiscard]] QString name(const QString &path, const QByteArray &locale);

@@ -38,36 +38,45 @@ QString describe(const GError *error)
 struct Target
 {
     bool desktopEntry = false;
-    QString problem; // why it cannot be opened; empty when it can
+    ApplicationFileProblem problem; // why it cannot be opened; empty when it can
 };
+
+Target refused(ApplicationFileProblem::Reason reason, const QString &detail)
+{
+    return {false, {reason, {}, detail}};
+}
 
 Target classify(const QString &path)
 {
+    using Reason = ApplicationFileProblem::Reason;
     // A NUL would end the path early at the system call, so the file checked here and the
     // one started would differ.
     if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
-        return {false, quoted(path) % QStringLiteral(" is not an absolute path")};
+        return refused(Reason::notLocal, quoted(path) % QStringLiteral(" is not an absolute path"));
     const QByteArray file = QFile::encodeName(path);
     struct stat info = {};
     if (::stat(file.constData(), &info) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            return {false, quoted(path) % QStringLiteral(" does not exist")};
-        return {
-            false, quoted(path) % QStringLiteral(" cannot be read: ") % QString::fromUtf8(g_strerror(error))};
+            return refused(Reason::missing, quoted(path) % QStringLiteral(" does not exist"));
+        return refused(Reason::unreadable,
+            quoted(path) % QStringLiteral(" cannot be read: ") % QString::fromUtf8(g_strerror(error)));
     }
     if (S_ISDIR(info.st_mode))
-        return {false, quoted(path) % QStringLiteral(" is a folder, not an application")};
+        return refused(Reason::folder, quoted(path) % QStringLiteral(" is a folder, not an application"));
+    const QString notRegular = quoted(path) % QStringLiteral(" is not a regular file");
     // The name decides, as in the desktop's own launchers: an entry that carries the execute
     // bit is still launched through GIO, never run as a program.
     // Only a regular file is read: a FIFO or a device named like an entry would block the read.
-    if (path.endsWith(QLatin1String(".desktop")))
-        return {true,
-            S_ISREG(info.st_mode) ? QString() : quoted(path) % QStringLiteral(" is not a regular file")};
+    if (path.endsWith(QLatin1String(".desktop"))) {
+        if (!S_ISREG(info.st_mode))
+            return refused(Reason::notRegularFile, notRegular);
+        return {true, {}};
+    }
     if (!S_ISREG(info.st_mode))
-        return {false, quoted(path) % QStringLiteral(" is not a regular file")};
+        return refused(Reason::notRegularFile, notRegular);
     if (::access(file.constData(), X_OK) != 0)
-        return {false, quoted(path) % QStringLiteral(" is not an executable file")};
+        return refused(Reason::notExecutable, quoted(path) % QStringLiteral(" is not an executable file"));
     return {};
 }
 
@@ -139,7 +148,7 @@ void GioWorkspace::openApplication(const QString &path, Completion completion)
 {
     const Target target = classify(path);
     if (!target.problem.isEmpty())
-        finishLater(std::move(completion), false, target.problem);
+        finishLater(std::move(completion), false, target.problem.detail);
     else if (target.desktopEntry)
         launchDesktopEntry(path, std::move(completion));
     else
@@ -149,8 +158,8 @@ void GioWorkspace::openApplication(const QString &path, Completion completion)
 void GioWorkspace::launchDesktopEntry(const QString &path, Completion completion)
 {
     const QByteArray file = QFile::encodeName(path);
-    if (const QString problem = DesktopEntries::applicationProblem(path); !problem.isEmpty())
-        return finishLater(std::move(completion), false, problem);
+    if (const ApplicationFileProblem problem = DesktopEntries::applicationProblem(path); !problem.isEmpty())
+        return finishLater(std::move(completion), false, problem.detail);
     g_autoptr(GDesktopAppInfo) app = g_desktop_app_info_new_from_filename(file.constData());
     if (!app)
         return finishLater(std::move(completion), false,
@@ -236,7 +245,7 @@ QString GioWorkspace::desktopEntryPath(const QString &desktopId) const
                                                                                                : QString();
 }
 
-QString GioWorkspace::applicationFileProblem(const QString &path) const
+ApplicationFileProblem GioWorkspace::applicationFileProblem(const QString &path) const
 {
     const Target target = classify(path);
     if (!target.problem.isEmpty() || !target.desktopEntry)

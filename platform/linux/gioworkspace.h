@@ -25,7 +25,7 @@ public:
     void openUrl(const QString &url, Completion completion) override;
     void openPermissionSettings() override;
     [[nodiscard]] QString desktopEntryPath(const QString &desktopId) const override;
-    [[nodiscard]] QString applicationFileProblem(const QString &path) const override;
+    [[nodiscard]] ApplicationFileProblem applicationFileProblem(const QString &path) const override;
 
     // Desktop entry names.
     [[nodiscard]] QString desktopEntryName(const QString &path, const QString &languageCode) const override;

@@ -112,7 +112,7 @@ public:
     {
         return m_desktopEntries.value(desktopId);
     }
-    [[nodiscard]] QString applicationFileProblem(const QString &path) const override
+    [[nodiscard]] ApplicationFileProblem applicationFileProblem(const QString &path) const override
     {
         return m_fileProblems.value(path);
     }
@@ -135,14 +135,14 @@ public:
         m_desktopEntries[desktopId] = path;
     }
     // Files that cannot be chosen as applications, with the reason; every other file can.
-    void setApplicationFileProblem(const QString &path, const QString &problem)
+    void setApplicationFileProblem(const QString &path, const ApplicationFileProblem &problem)
     {
         m_fileProblems[path] = problem;
     }
 
 private:
     QHash<QString, QString> m_desktopEntries;
-    QHash<QString, QString> m_fileProblems;
+    QHash<QString, ApplicationFileProblem> m_fileProblems;
     QStringList m_applications;
     QStringList m_urls;
     QString m_failure;

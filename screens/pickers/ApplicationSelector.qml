@@ -16,6 +16,8 @@ Item {
     // The category shown, by text key: the common one when the picker is first shown.
     property alias selectedCategory: selector.selectedCategory
     property bool isHovering: false
+    // What the picker shows besides the form, for its presenter and the screenshots.
+    readonly property ApplicationSelectorModel selectorModel: selector
     // The icon font leaves a sixth of each glyph's box empty around it, where the other
     // platform's symbols fill theirs: a symbol drawn at a text size is scaled up by this.
     readonly property real symbolScale: 1.2
@@ -26,6 +28,13 @@ Item {
     ApplicationSelectorModel {
         id: selector
         objectName: "applicationSelectorModel"
+    }
+    // A refusal is news only until the next choice, whichever way it is made.
+    Connections {
+        target: root.viewModel
+        function onNewShortcutAppPathChanged() {
+            selector.clearRefusal()
+        }
     }
 
     ColumnLayout {
@@ -80,6 +89,15 @@ Item {
                 onExited: root.isHovering = false
                 onClicked: fileDialog.open()
             }
+        }
+
+        RefusedApplicationRow {
+            objectName: "refusedApplicationRow"
+            Layout.fillWidth: true
+            visible: selector.refusedFile.length > 0
+            fileName: selector.refusedFile
+            reason: selector.refusalReason
+            symbolScale: root.symbolScale
         }
 
         ChosenApplicationRow {
@@ -165,9 +183,9 @@ Item {
         objectName: "applicationFileDialog"
         // Found at creation only, when the picker may not be in a window yet.
         parentWindow: root.Window.window
-        title: LanguageManager.text("shortcut.select_app")
+        title: LanguageManager.text("shortcut.select_app", LanguageManager.revision)
         fileMode: FileDialog.OpenFile
-        nameFilters: [LanguageManager.text("app.file_filter") + " (*.desktop)"]
+        nameFilters: [LanguageManager.text("app.file_filter", LanguageManager.revision) + " (*.desktop)"]
         currentFolder: "file:///usr/share/applications"
         onAccepted: selector.chooseFile(root.viewModel, selectedFile)
     }

@@ -32,7 +32,7 @@ Rectangle {
         font.family: TextStyles.roundedFamily
         font.pixelSize: TextStyles.caption
         font.weight: root.isSelected ? Font.Medium : Font.Normal
-        color: root.isSelected ? SystemColors.purple : SystemColors.secondaryLabel
+        color: SystemColors.readable(root.isSelected ? SystemColors.purple : SystemColors.secondaryLabel, root.color.a > 0 ? root.color : SystemColors.windowBackground)
         Behavior on color {
             ColorAnimation { duration: 350; easing.type: Easing.InOutQuad }
         }

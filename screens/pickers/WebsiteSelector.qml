@@ -74,7 +74,7 @@ Item {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: field.font
-                        color: SystemColors.withOpacity(SystemColors.label, 0.35)
+                        color: SystemColors.secondaryLabel
                     }
                 }
                 Item {

@@ -9,10 +9,36 @@
 
 #include <QStringBuilder>
 
+#include <array>
+#include <utility>
+
 namespace {
 
 const QString kErrorPrefix = QStringLiteral("Error selecting app: ");
 const QString kCategoryKey = QStringLiteral("categoryKey");
+
+// What the user reads for each reason a file is refused, by the reason's order.
+using Reason = ApplicationFileProblem::Reason;
+constexpr std::array<std::pair<Reason, const char *>, ApplicationFileProblem::kReasonCount> kReasonKeys{{
+    {Reason::none, ""},
+    {Reason::notLocal, "app.refused.not_local"},
+    {Reason::missing, "app.refused.missing"},
+    {Reason::unreadable, "app.refused.unreadable"},
+    {Reason::folder, "app.refused.folder"},
+    {Reason::notRegularFile, "app.refused.not_regular"},
+    {Reason::notExecutable, "app.refused.not_executable"},
+    {Reason::notDesktopEntry, "app.refused.not_entry"},
+    {Reason::noType, "app.refused.no_type"},
+    {Reason::notApplication, "app.refused.not_application"},
+}};
+static_assert(kReasonKeys.back().first == Reason::notApplication);
+
+QString reasonText(const ApplicationFileProblem &problem)
+{
+    const auto &row = kReasonKeys.at(std::size_t(problem.reason));
+    Q_ASSERT(row.first == problem.reason);
+    return LanguageManager::shared().format(QString::fromLatin1(row.second), QVariantList{problem.entryType});
+}
 
 } // namespace
 
@@ -57,21 +83,35 @@ void ApplicationSelectorModel::showCategory()
     m_apps->setRows(std::move(rows));
 }
 
-bool ApplicationSelectorModel::chooseFile(ShortcutViewModel *viewModel, const QUrl &file) const
+bool ApplicationSelectorModel::chooseFile(ShortcutViewModel *viewModel, const QUrl &file)
 {
     if (!viewModel || file.isEmpty())
         return false;
-    QString problem;
+    ApplicationFileProblem problem;
     if (!file.isLocalFile())
-        problem = u'“' % file.toDisplayString() % QStringLiteral("” is not a local file");
+        problem
+            = {Reason::notLocal, {}, u'“' % file.toDisplayString() % QStringLiteral("” is not a local file")};
     else
         problem = Platform::current().workspace().applicationFileProblem(file.toLocalFile());
     if (!problem.isEmpty()) {
-        Platform::current().console().writeLine(kErrorPrefix % problem);
+        Platform::current().console().writeLine(kErrorPrefix % problem.detail);
+        setRefusal(fileName(file.isLocalFile() ? file.toLocalFile() : file.path()), reasonText(problem));
         return false;
     }
+    clearRefusal();
     viewModel->setNewShortcutAppPath(file.toLocalFile());
     return true;
+}
+
+void ApplicationSelectorModel::clearRefusal() { setRefusal({}, {}); }
+
+void ApplicationSelectorModel::setRefusal(const QString &file, const QString &reason)
+{
+    if (file == m_refusedFile && reason == m_refusalReason)
+        return;
+    m_refusedFile = file;
+    m_refusalReason = reason;
+    emit refusalChanged();
 }
 
 QString ApplicationSelectorModel::fileName(const QString &path)

@@ -56,7 +56,7 @@ Item {
             textFormat: Text.PlainText
             font.family: TextStyles.roundedFamily
             font.pixelSize: TextStyles.caption2
-            color: root.tint
+            color: SystemColors.readable(root.tint, SystemColors.windowBackground)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -42,7 +42,7 @@ Item {
                 font.family: TextStyles.roundedFamily
                 font.pixelSize: TextStyles.body
                 font.bold: true
-                color: ThemeColors.warning
+                color: SystemColors.readable(ThemeColors.warning, SystemColors.windowBackground)
             }
 
             Text {
@@ -55,7 +55,7 @@ Item {
                 elide: Text.ElideRight
                 font.family: TextStyles.roundedFamily
                 font.pixelSize: TextStyles.subheadline
-                color: ThemeColors.textSecondary
+                color: SystemColors.readable(ThemeColors.textSecondary, SystemColors.windowBackground)
             }
 
             Text {
@@ -67,7 +67,7 @@ Item {
                 wrapMode: Text.Wrap
                 font.family: TextStyles.roundedFamily
                 font.pixelSize: TextStyles.caption
-                color: ThemeColors.accent
+                color: SystemColors.readable(ThemeColors.accent, SystemColors.windowBackground)
             }
         }
     }

@@ -206,7 +206,8 @@ Item {
                         GradientRect {
                             anchors.fill: parent
                             radius: 12
-                            colors: [SystemColors.purple, SystemColors.blue]
+                            // Shades of the gradient that the white text stands out on.
+                            colors: [SystemColors.readable(SystemColors.purple, "white"), SystemColors.readable(SystemColors.blue, "white")]
                             start: Qt.point(0, 0)
                             end: Qt.point(width, 0)
                         }

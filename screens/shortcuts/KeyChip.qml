@@ -23,6 +23,6 @@ Rectangle {
         font.family: TextStyles.roundedFamily
         font.pixelSize: TextStyles.body
         font.bold: true
-        color: ShortcutPresentation.keyColor(root.keyName, SystemColors.revision)
+        color: SystemColors.readable(ShortcutPresentation.keyColor(root.keyName, SystemColors.revision), root.color)
     }
 }

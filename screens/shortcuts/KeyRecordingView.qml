@@ -29,7 +29,7 @@ ColumnLayout {
         font.family: TextStyles.roundedFamily
         font.pixelSize: TextStyles.headline
         font.bold: true
-        color: ThemeColors.accent
+        color: SystemColors.readable(ThemeColors.accent, SystemColors.windowBackground)
         opacity: root.animateHeader ? 1 : 0
         transform: Translate {
             y: root.animateHeader ? 0 : -10
@@ -58,14 +58,14 @@ ColumnLayout {
                 SymbolIcon {
                     name: "keyboard"
                     size: 17
-                    color: ThemeColors.accent
+                    color: SystemColors.readable(ThemeColors.accent, SystemColors.windowBackground)
                 }
                 Text {
                     text: LanguageManager.text("shortcut.click_to_start", LanguageManager.revision)
                     textFormat: Text.PlainText
                     font.family: TextStyles.roundedFamily
                     font.pixelSize: TextStyles.body
-                    color: ThemeColors.textPrimary
+                    color: SystemColors.readable(ThemeColors.textPrimary, SystemColors.windowBackground)
                 }
             }
 
@@ -119,7 +119,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 font.family: TextStyles.roundedFamily
                 font.pixelSize: TextStyles.body
-                color: ThemeColors.warning
+                color: SystemColors.readable(ThemeColors.warning, SystemColors.windowBackground)
             }
 
             MouseArea {

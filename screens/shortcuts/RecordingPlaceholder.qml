@@ -38,7 +38,7 @@ Item {
         textFormat: Text.PlainText
         font.family: TextStyles.family
         font.pixelSize: TextStyles.body
-        color: ThemeColors.warning
+        color: SystemColors.readable(ThemeColors.warning, SystemColors.withOpacity(ThemeColors.warning, 0.1))
     }
 
     SequentialAnimation on outlineOpacity {

@@ -20,6 +20,7 @@ Sheet {
     // The sheet's content, for its presenter and tests.
     readonly property alias editView: editor
 
+    title: LanguageManager.text(isEditing ? "shortcut.edit" : "shortcut.add", LanguageManager.revision)
     presented: canShow && requested
     onDismissed: {
         if (isEditing)

@@ -257,7 +257,8 @@ Rectangle {
                     GradientRect {
                         anchors.fill: parent
                         radius: 6
-                        colors: root.purpleGradient
+                        // Shades of the gradient that the white text stands out on.
+                        colors: root.purpleGradient.map(c => SystemColors.readable(c, "white"))
                         start: Qt.point(0, height / 2)
                         end: Qt.point(width, height / 2)
                     }

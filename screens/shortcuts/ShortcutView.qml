@@ -191,7 +191,8 @@ Rectangle {
                                     font.family: TextStyles.family
                                     font.pixelSize: 14
                                     font.weight: Font.DemiBold
-                                    color: cap.first ? SystemColors.blue : SystemColors.withOpacity(SystemColors.label, 0.7)
+                                    color: cap.first ? SystemColors.readable(SystemColors.blue, SystemColors.withOpacity(SystemColors.blue, 0.1))
+                                                    : SystemColors.withOpacity(SystemColors.label, 0.7)
                                 }
                             }
                         }

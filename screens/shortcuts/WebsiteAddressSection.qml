@@ -21,7 +21,7 @@ ColumnLayout {
         elide: Text.ElideRight
         font.family: TextStyles.roundedFamily
         font.pixelSize: TextStyles.subheadline
-        color: ThemeColors.textSecondary
+        color: SystemColors.readable(ThemeColors.textSecondary, SystemColors.windowBackground)
     }
 
     RowLayout {

@@ -31,6 +31,7 @@ Rectangle {
         font.family: TextStyles.family
         font.pixelSize: 11
         font.weight: Font.Medium
-        color: ThemeColors.keyColor(root.keyName, ThemeColors.revision)
+        color: ThemeColors.readable(ThemeColors.keyColor(root.keyName, ThemeColors.revision),
+            Qt.tint(ThemeColors.cardBackground, ThemeColors.keyBackground(root.keyName, ThemeColors.revision)))
     }
 }

@@ -122,7 +122,7 @@ Item {
                 font.family: TextStyles.roundedFamily
                 font.pixelSize: TextStyles.subheadline
                 font.weight: Font.DemiBold
-                color: ThemeColors.accent
+                color: SystemColors.readable(ThemeColors.accent, SystemColors.withOpacity(SystemColors.secondaryLabel, 0.1))
             }
 
             Text {

@@ -7,6 +7,8 @@
 #include "language/languagemanager.h"
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
+#include "theme/color.h"
+#include "theme/systemcolors.h"
 #include "uitest.h"
 
 #include <QFontInfo>
@@ -63,7 +65,11 @@ void TipCardViewTest::placeholderTip()
     auto scene = load(placeholder);
     QVERIFY2(scene->ready(), qPrintable(scene->errors()));
     QCOMPARE(scene->item(u"tipTitle"_qs)->property("text").toString(), u"Daily Tip"_qs);
-    QCOMPARE(scene->item(u"tipTitle"_qs)->property("color").value<QColor>(), resolvedColor(NamedColor::teal));
+    // The category's colour, in the shade of its hue that reads on the card.
+    const QColor title = scene->item(u"tipTitle"_qs)->property("color").value<QColor>();
+    QVERIFY2(std::abs(title.hslHueF() - resolvedColor(NamedColor::teal).hslHueF()) < 0.02,
+        qPrintable(title.name()));
+    QVERIFY2(Color::contrastRatio(title, SystemColors::windowBackground()) >= 4.5, qPrintable(title.name()));
     QCOMPARE(scene->item(u"tipContent"_qs)->property("text").toString(),
         LanguageManager::localizedString(u"tips.loading"_qs));
     QVERIFY(!scene->item(u"tipDetail"_qs)->isVisible());

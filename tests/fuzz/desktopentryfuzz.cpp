@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray text = fuzzInput(data, size);
-    const QString problem = DesktopEntries::entryProblem(text);
+    const QString problem = DesktopEntries::entryProblem(text).detail;
     (void)DesktopEntries::isShownEntry(text, {QStringLiteral("GNOME")});
     (void)DesktopEntries::isShownEntry(text, {});
     for (const char *locale : {"", "zh_CN", "ja", "en"}) {

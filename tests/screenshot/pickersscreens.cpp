@@ -17,9 +17,20 @@ void gnomeDesktop(SimPlatform &sim, const QVariantMap &)
     }
 }
 
-Screen picker(const QString &name, const QString &scene, QSize size, const Form &form)
+// The desktop, and a link entry on the user's desktop that the picker refuses.
+void desktopWithALink(SimPlatform &sim, const QVariantMap &state)
 {
-    return {name, scene, size, {}, gnomeDesktop, [form](QObject *owner) {
+    gnomeDesktop(sim, state);
+    sim.simWorkspace().setApplicationFileProblem(QStringLiteral("/home/me/Desktop/Project website.desktop"),
+        {ApplicationFileProblem::Reason::notApplication, QStringLiteral("Link"),
+            QStringLiteral("“/home/me/Desktop/Project website.desktop” is a desktop entry of type “Link”, "
+                           "not an application")});
+}
+
+Screen picker(const QString &name, const QString &scene, QSize size, const Form &form,
+    const std::function<void(SimPlatform &, const QVariantMap &)> &setUp = gnomeDesktop)
+{
+    return {name, scene, size, {}, setUp, [form](QObject *owner) {
                 auto *viewModel = new ShortcutViewModel(owner);
                 form(*viewModel);
                 return QVariantMap{{QStringLiteral("viewModel"), QVariant::fromValue(viewModel)}};
@@ -46,6 +57,8 @@ std::vector<Screen> pickersScreens()
     return {
         picker(QStringLiteral("application-picker"), application, card, empty),
         picker(QStringLiteral("application-picker-chosen"), application, card, chosen),
+        picker(QStringLiteral("application-picker-refused"), QStringLiteral("ApplicationRefusedScene.qml"),
+            {540, 500}, chosen, desktopWithALink),
         picker(QStringLiteral("website-picker"), website, card, empty),
         picker(QStringLiteral("website-picker-address"), website, card, address),
         picker(QStringLiteral("editor-application-picker"), editor, {580, 620},

@@ -1,7 +1,10 @@
 // Draws one registered screen on the simulated platform under a real window system (Xvfb) and
 // writes it as a PNG, in a given theme, desktop appearance, interface language, window size and
-// state. With --matrix it draws every theme, appearance and language into a folder.
+// state. With --matrix it draws every theme, appearance and language into a folder. With
+// --contrast it also fails when a shown text does not stand out from what is behind it, and
+// names the screen, the item and the ratio.
 
+#include "contrast.h"
 #include "screens.h"
 
 #include "kit/renderchoice.h"
@@ -17,6 +20,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -35,6 +39,7 @@ struct Shot
     QSize size;
     QVariantMap state;
     int settleMs = 900;
+    bool checkContrast = false;
 };
 
 // Runs the Qt event loop and the simulated queue together for `ms` of real time, so that
@@ -90,6 +95,16 @@ bool draw(const Screen &screen, const Shot &shot, const QString &outPath)
             ok = !image.isNull() && image.save(outPath);
             if (!ok)
                 std::fprintf(stderr, "screenshot: could not write %s\n", qPrintable(outPath));
+            if (shot.checkContrast) {
+                const QString name = QFileInfo(outPath).completeBaseName();
+                for (const Contrast::Finding &finding : Contrast::check(view)) {
+                    std::fprintf(stderr, "contrast: %s: %s %.2f:1, needs %.1f:1 (%s on %s, %d px)\n",
+                        qPrintable(name), qPrintable(finding.item), finding.ratio, finding.required,
+                        qPrintable(finding.text.name()), qPrintable(finding.background.name()),
+                        finding.pixelSize);
+                    ok = false;
+                }
+            }
         }
     }
     Platform::uninstall();
@@ -135,10 +150,12 @@ int main(int argc, char **argv)
         QStringLiteral("State for the screen, key=value (repeatable)."), QStringLiteral("key=value"));
     const QCommandLineOption matrix(
         QStringLiteral("matrix"), QStringLiteral("Every theme, appearance and language; --out is a folder."));
+    const QCommandLineOption contrast(QStringLiteral("contrast"),
+        QStringLiteral("Fail when a shown text has too little contrast with what is behind it."));
     const QCommandLineOption out(QStringLiteral("out"),
         QStringLiteral("PNG file, or folder with --matrix or --all."), QStringLiteral("path"));
-    parser.addOptions(
-        {list, screenOption, all, groupOption, theme, appearance, language, size, state, matrix, out});
+    parser.addOptions({list, screenOption, all, groupOption, theme, appearance, language, size, state, matrix,
+        contrast, out});
     parser.process(app);
 
     if (parser.isSet(list)) {
@@ -152,6 +169,7 @@ int main(int argc, char **argv)
     shot.theme = parser.value(theme);
     shot.appearance = parser.value(appearance);
     shot.language = parser.value(language);
+    shot.checkContrast = parser.isSet(contrast);
     if (parser.isSet(size)) {
         const QStringList parts = parser.value(size).split(u'x');
         if (parts.size() == 2)

@@ -15,6 +15,10 @@ private slots:
     void fromHexOfHugeText();
     void withOpacity_data();
     void withOpacity();
+    void contrastRatio_data();
+    void contrastRatio();
+    void readableOnKeepsTheHue_data();
+    void readableOnKeepsTheHue();
 };
 
 void ColorTest::fromHex_data()
@@ -100,6 +104,73 @@ void ColorTest::withOpacity()
     const QColor result = Color::withOpacity(color, opacity);
     QCOMPARE(result.rgb(), color.rgb());
     QVERIFY2(std::abs(result.alphaF() - expectedAlpha) < 1e-4, qPrintable(QString::number(result.alphaF())));
+}
+
+void ColorTest::contrastRatio_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("expected");
+    QTest::addRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
+    QTest::addRow("white on black, the same") << QColor(255, 255, 255) << QColor(0, 0, 0) << 21.0;
+    QTest::addRow("same colour") << QColor(0x3B, 0x82, 0xF6) << QColor(0x3B, 0x82, 0xF6) << 1.0;
+    // The pairs that could not be read: the recording prompt and the warning on the material.
+    QTest::addRow("F9FAFB on EEEEEE") << QColor(0xF9, 0xFA, 0xFB) << QColor(0xEE, 0xEE, 0xEE) << 1.12;
+    QTest::addRow("FAC238 on ECECEB") << QColor(0xFA, 0xC2, 0x38) << QColor(0xEC, 0xEC, 0xEB) << 1.38;
+    // Translucent black is seen as the grey it makes over the background.
+    QTest::addRow("black at 0.5 on ECECEC") << QColor(0, 0, 0, 128) << QColor(0xEC, 0xEC, 0xEC) << 3.87;
+    QTest::addRow("transparent") << QColor(0, 0, 0, 0) << QColor(0xEC, 0xEC, 0xEC) << 1.0;
+}
+
+void ColorTest::contrastRatio()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(double, expected);
+    const double ratio = Color::contrastRatio(text, background);
+    QVERIFY2(std::abs(ratio - expected) < 0.01, qPrintable(QString::number(ratio)));
+}
+
+void ColorTest::readableOnKeepsTheHue_data()
+{
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<bool>("darker");
+    QTest::addRow("readable already: unchanged")
+        << QColor(0x11, 0x18, 0x27) << QColor(0xEC, 0xEC, 0xEC) << 4.5 << true;
+    QTest::addRow("amber on light grey: darker amber")
+        << QColor(0xF5, 0x9E, 0x0B) << QColor(0xEC, 0xEC, 0xEC) << 4.5 << true;
+    QTest::addRow("violet on dark grey: lighter violet")
+        << QColor(0x8B, 0x5C, 0xF6) << QColor(0x32, 0x32, 0x32) << 4.5 << false;
+    QTest::addRow("near-white on light grey: a dark shade")
+        << QColor(0xF9, 0xFA, 0xFB) << QColor(0xEC, 0xEC, 0xEC) << 4.5 << true;
+    QTest::addRow("large text needs less")
+        << QColor(0x8B, 0x5C, 0xF6) << QColor(0xEC, 0xEC, 0xEC) << 3.0 << true;
+    QTest::addRow("a fill under white text")
+        << QColor(0xF5, 0x9E, 0x0B) << QColor(255, 255, 255) << 4.5 << true;
+}
+
+void ColorTest::readableOnKeepsTheHue()
+{
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    QFETCH(double, minimum);
+    QFETCH(bool, darker);
+    const QColor shade = Color::readableOn(text, background, minimum);
+    QVERIFY2(Color::contrastRatio(shade, background) >= minimum, qPrintable(shade.name()));
+    if (Color::contrastRatio(text, background) >= minimum) {
+        QCOMPARE(shade, text);
+        return;
+    }
+    QCOMPARE(shade.lightnessF() < text.lightnessF(), darker);
+    // The same hue, shaded, not another colour.
+    if (text.hslSaturationF() > 0.1)
+        QVERIFY2(std::abs(shade.hslHueF() - text.hslHueF()) < 0.02, qPrintable(shade.name()));
+    // Not further than it needs to go.
+    const QColor oneStepBack = QColor::fromHslF(shade.hslHueF() < 0 ? 0 : shade.hslHueF(),
+        shade.hslSaturationF(), shade.lightnessF() + (darker ? 0.02f : -0.02f));
+    QVERIFY(Color::contrastRatio(oneStepBack, background) < minimum);
 }
 
 QTEST_GUILESS_MAIN(ColorTest)

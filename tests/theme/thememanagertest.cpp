@@ -230,9 +230,9 @@ void ThemeManagerTest::paletteMembers_data()
         << QStringLiteral("warning") << Theme::system << false << hex(u"FFCC00");
     QTest::addRow("warning, dark") << QStringLiteral("warning") << Theme::dark << false << hex(u"FBBF24");
     QTest::addRow("accentText, system light")
-        << QStringLiteral("accentText") << Theme::system << false << QColor::fromRgbF(0, 0, 0, 0.5f);
+        << QStringLiteral("accentText") << Theme::system << false << QColor::fromRgbF(0, 0, 0, 0.62f);
     QTest::addRow("textSecondary, system dark")
-        << QStringLiteral("textSecondary") << Theme::system << true << QColor::fromRgbF(1, 1, 1, 0.55f);
+        << QStringLiteral("textSecondary") << Theme::system << true << QColor::fromRgbF(1, 1, 1, 0.6f);
     QTest::addRow("textSecondary, light")
         << QStringLiteral("textSecondary") << Theme::light << false << hex(u"4B5563");
     QTest::addRow("windowBackground, system dark")

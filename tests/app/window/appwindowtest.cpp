@@ -26,11 +26,38 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <xcb/xcb.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QUrl kAppWindow(u"qrc:/qt/qml/Tarnello/app/window/AppWindow.qml"_s);
+
+// The title the window manager reads for `window`: its _NET_WM_NAME on the X server.
+QString titleOnTheServer(QWindow *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window)
+        return u"(no X11 window)"_s;
+    xcb_connection_t *connection = x11->connection();
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return value;
+    };
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, xcb_window_t(window->winId()), atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (!reply)
+        return u"(no reply)"_s;
+    const QString title = QString::fromUtf8(
+        static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    free(reply);
+    return title;
+}
 
 // The program's window, as main() makes it, on the simulated platform.
 class AppUnderTest
@@ -98,6 +125,7 @@ class AppWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { TarnelloApp::nameApplication(); }
     void init()
     {
         m_sim = &SimPlatform::install();
@@ -130,6 +158,8 @@ private slots:
     void hoveredTilesDrawWhole();
     void dashboardTextsShowWholeAtTheDefaultWidth_data();
     void dashboardTextsShowWholeAtTheDefaultWidth();
+    void titleBarsNameTheProgramAndEachSheet_data();
+    void titleBarsNameTheProgramAndEachSheet();
 
 private:
     bool show()
@@ -839,6 +869,48 @@ void AppWindowTest::dashboardTextsShowWholeAtTheDefaultWidth()
         look(u"holiday "_s + holiday.key.toString());
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"\n"_s)));
+}
+
+// The main window has no title text of its own: its title bar shows the program's name. Each
+// sheet's shows the sheet's title, in the interface language, then the program's name.
+void AppWindowTest::titleBarsNameTheProgramAndEachSheet_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("add");
+    QTest::newRow("en") << u"en"_s << u"Settings"_s << u"Shortcuts"_s << u"Add Shortcut"_s;
+    QTest::newRow("zh-Hans") << u"zh-Hans"_s << u"设置"_s << u"快捷键"_s << u"添加快捷键"_s;
+    QTest::newRow("ja") << u"ja"_s << u"設定"_s << u"ショートカット"_s << u"ショートカットを追加"_s;
+}
+
+void AppWindowTest::titleBarsNameTheProgramAndEachSheet()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, settings);
+    QFETCH(QString, list);
+    QFETCH(QString, add);
+    const QString suffix = u" \u2014 Tarnello"_s;
+    m_sim->simDefaults().setString(u"selectedLanguage"_s, language);
+    storeFlags(true, true);
+    QVERIFY(show());
+    QCOMPARE(m_window->window()->title(), QString());
+    QTRY_COMPARE(titleOnTheServer(m_window->window()), u"Tarnello"_s);
+
+    MainWindowModel *model = m_window->mainModel();
+    QVERIFY(model);
+    model->setShowSettings(true);
+    QTRY_VERIFY(sheet(u"settingsSheet"_s) && sheet(u"settingsSheet"_s)->isVisible());
+    QTRY_COMPARE(titleOnTheServer(sheet(u"settingsSheet"_s)), settings + suffix);
+    model->setShowSettings(false);
+    QTRY_VERIFY(!sheet(u"settingsSheet"_s)->isVisible());
+
+    model->setShowShortcutView(true);
+    QTRY_VERIFY(sheet(u"shortcutSheet"_s) && sheet(u"shortcutSheet"_s)->isVisible());
+    QTRY_COMPARE(titleOnTheServer(sheet(u"shortcutSheet"_s)), list + suffix);
+    model->shortcutViewModel()->setIsAddingShortcut(true);
+    QTRY_VERIFY(sheet(u"addSheet"_s) && sheet(u"addSheet"_s)->isVisible());
+    QTRY_COMPARE(titleOnTheServer(sheet(u"addSheet"_s)), add + suffix);
 }
 
 QTEST_MAIN(AppWindowTest)

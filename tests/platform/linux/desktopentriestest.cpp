@@ -179,43 +179,54 @@ void DesktopEntriesTest::findsTheEntryTheDesktopUses()
 
 void DesktopEntriesTest::refusesWhatIsNotAnApplication_data()
 {
+    using Reason = ApplicationFileProblem::Reason;
     QTest::addColumn<QString>("path"); // "@" stands for the root
     QTest::addColumn<QString>("create"); // "file", "folder", "fifo" or nothing
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("executable");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<int>("kind"); // ApplicationFileProblem::Reason
+    QTest::addColumn<QString>("entryType");
     const QString file = QStringLiteral("file");
     QTest::newRow("empty path") << QString() << QString() << QByteArray() << false
-                                << "is not an absolute path";
+                                << "is not an absolute path" << int(Reason::notLocal) << QString();
     QTest::newRow("relative path") << "apps/app.desktop" << QString() << QByteArray() << false
-                                   << "is not an absolute path";
-    QTest::newRow("missing") << "@/gone.desktop" << QString() << QByteArray() << false << "does not exist";
+                                   << "is not an absolute path" << int(Reason::notLocal) << QString();
+    QTest::newRow("missing") << "@/gone.desktop" << QString() << QByteArray() << false << "does not exist"
+                             << int(Reason::missing) << QString();
     QTest::newRow("folder") << "@/apps" << QStringLiteral("folder") << QByteArray() << false
-                            << "is a folder, not an application";
-    QTest::newRow("folder named like an entry") << "@/apps.desktop" << QStringLiteral("folder")
-                                                << QByteArray() << false << "is a folder, not an application";
+                            << "is a folder, not an application" << int(Reason::folder) << QString();
+    QTest::newRow("folder named like an entry")
+        << "@/apps.desktop" << QStringLiteral("folder") << QByteArray() << false
+        << "is a folder, not an application" << int(Reason::folder) << QString();
     QTest::newRow("device node") << "/dev/null" << QString() << QByteArray() << false
-                                 << "is not a regular file";
+                                 << "is not a regular file" << int(Reason::notRegularFile) << QString();
     // Reading it would wait for a writer that never comes.
     QTest::newRow("pipe named like an entry")
-        << "@/pipe.desktop" << QStringLiteral("fifo") << QByteArray() << false << "is not a regular file";
+        << "@/pipe.desktop" << QStringLiteral("fifo") << QByteArray() << false << "is not a regular file"
+        << int(Reason::notRegularFile) << QString();
     QTest::newRow("text file named like an entry")
-        << "@/notes.desktop" << file << QByteArray("shopping list\n") << false << "is not a desktop entry";
+        << "@/notes.desktop" << file << QByteArray("shopping list\n") << false << "is not a desktop entry"
+        << int(Reason::notDesktopEntry) << QString();
     QTest::newRow("executable text file named like an entry")
-        << "@/notes.desktop" << file << QByteArray("shopping list\n") << true << "is not a desktop entry";
+        << "@/notes.desktop" << file << QByteArray("shopping list\n") << true << "is not a desktop entry"
+        << int(Reason::notDesktopEntry) << QString();
     QTest::newRow("link entry") << "@/site.desktop" << file
                                 << QByteArray(
                                        "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n")
-                                << false << "is a desktop entry of type “Link”, not an application";
+                                << false << "is a desktop entry of type “Link”, not an application"
+                                << int(Reason::notApplication) << QStringLiteral("Link");
     QTest::newRow("entry without a type")
         << "@/app.desktop" << file << QByteArray("[Desktop Entry]\nName=App\nExec=app\n") << false
-        << "is a desktop entry without a Type";
-    QTest::newRow("another group first") << "@/app.desktop" << file << "[Other]\nA=b\n" + kApp << false
-                                         << "it does not begin with [Desktop Entry]";
+        << "is a desktop entry without a Type" << int(Reason::noType) << QString();
+    QTest::newRow("another group first")
+        << "@/app.desktop" << file << "[Other]\nA=b\n" + kApp << false
+        << "it does not begin with [Desktop Entry]" << int(Reason::notDesktopEntry) << QString();
     QTest::newRow("plain file") << "@/tool" << file << QByteArray("#!/bin/sh\n") << false
-                                << "is not an executable file";
+                                << "is not an executable file" << int(Reason::notExecutable) << QString();
     QTest::newRow("entry not named like one")
-        << "@/app" << file << kApp << false << "is not an executable file";
+        << "@/app" << file << kApp << false << "is not an executable file" << int(Reason::notExecutable)
+        << QString();
 }
 
 void DesktopEntriesTest::refusesWhatIsNotAnApplication()
@@ -224,7 +235,9 @@ void DesktopEntriesTest::refusesWhatIsNotAnApplication()
     QFETCH(QString, create);
     QFETCH(QByteArray, content);
     QFETCH(bool, executable);
-    QFETCH(QString, reason);
+    QFETCH(QString, detail);
+    QFETCH(int, kind);
+    QFETCH(QString, entryType);
     path.replace(u'@', root());
     if (create == u"file")
         QVERIFY(writeFile(path, content, executable));
@@ -233,8 +246,10 @@ void DesktopEntriesTest::refusesWhatIsNotAnApplication()
     else if (create == u"fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     const GioWorkspace workspace(m_console, m_resources);
-    const QString problem = workspace.applicationFileProblem(path);
-    QVERIFY2(problem.contains(reason), qPrintable(problem));
+    const ApplicationFileProblem problem = workspace.applicationFileProblem(path);
+    QVERIFY2(problem.detail.contains(detail), qPrintable(problem.detail));
+    QCOMPARE(int(problem.reason), kind);
+    QCOMPARE(problem.entryType, entryType);
 }
 
 void DesktopEntriesTest::takesApplications_data()
@@ -265,7 +280,7 @@ void DesktopEntriesTest::takesApplications()
         QVERIFY(QFile::link(path, chosen));
     }
     const GioWorkspace workspace(m_console, m_resources);
-    QCOMPARE(workspace.applicationFileProblem(chosen), QString());
+    QVERIFY(workspace.applicationFileProblem(chosen).isEmpty());
 }
 
 void DesktopEntriesTest::readsOnlyRegularFiles_data() { NonRegularFile::addRows(); }
@@ -280,7 +295,7 @@ void DesktopEntriesTest::readsOnlyRegularFiles()
     const GioWorkspace workspace(m_console, m_resources);
     QCOMPARE(workspace.desktopEntryName(path, QStringLiteral("en")), QString());
     QVERIFY(!DesktopEntries::isShown(path, {}));
-    const QString problem = DesktopEntries::applicationProblem(path);
+    const QString problem = DesktopEntries::applicationProblem(path).detail;
     QCOMPARE(
         problem, u'“' + path + QStringLiteral("” is not a desktop entry: ") + NonRegularFile::reason(kind));
     QVERIFY(!workspace.applicationFileProblem(path).isEmpty());

@@ -4,10 +4,13 @@
 #include "uitest.h"
 
 #include "engine/shortcutviewmodel.h"
+#include "language/languagemanager.h"
 #include "platform/sim/simdesktop.h"
 #include "platform/sim/simuserdefaults.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -58,6 +61,8 @@ private slots:
     void rowShowsAPathTheFormAlreadyHeld();
     void fileChooserTakesOnlyApplications_data();
     void fileChooserTakesOnlyApplications();
+    void fileDialogSpeaksTheInterfaceLanguage_data();
+    void fileDialogSpeaksTheInterfaceLanguage();
 
     void presetsFollowTheStoredLanguage_data();
     void presetsFollowTheStoredLanguage();
@@ -79,6 +84,19 @@ private:
     {
         const QQuickItem *name = item(QStringLiteral("chosenApplicationName"));
         return name ? name->property("text").toString() : QString();
+    }
+    // The texts the window shows outside the scene: the file dialog's, drawn in its overlay.
+    [[nodiscard]] QStringList dialogTexts() const
+    {
+        QStringList texts;
+        for (QQuickItem *drawn : drawnItems(m_scene->view().contentItem())) {
+            if (!drawn->isVisible() || m_scene->root()->isAncestorOf(drawn))
+                continue;
+            const QString text = drawn->property("text").toString();
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+        return texts;
     }
     [[nodiscard]] bool rowShown() const { return item(QStringLiteral("chosenApplicationRow"))->isVisible(); }
 
@@ -170,18 +188,41 @@ void PickersViewTest::rowShowsAPathTheFormAlreadyHeld()
 
 void PickersViewTest::fileChooserTakesOnlyApplications_data()
 {
+    using Reason = ApplicationFileProblem::Reason;
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("problem");
+    QTest::addColumn<int>("reason"); // ApplicationFileProblem::Reason
+    QTest::addColumn<QString>("entryType");
     QTest::addColumn<QString>("expectedPath");
+    QTest::addColumn<QString>("refusal"); // the two lines the picker shows, or nothing
     const QString before = QStringLiteral("/usr/share/applications/before.desktop");
     // "@" stands for the chosen file; the workspace's reason comes after the line's prefix.
-    QTest::newRow("application") << QString() << QStringLiteral("@");
-    QTest::newRow("refused") << QStringLiteral("“@” is not a desktop entry: no group") << before;
+    QTest::newRow("application") << "en" << QString() << int(Reason::none) << QString() << QStringLiteral("@")
+                                 << QString();
+    QTest::newRow("text file named like an entry")
+        << "en" << QStringLiteral("“@” is not a desktop entry: no group") << int(Reason::notDesktopEntry)
+        << QString() << before
+        << QStringLiteral("Not taken: “chosen app.desktop”\nIt is named like a desktop entry, but its "
+                          "content is not one.");
+    QTest::newRow("link entry, Chinese")
+        << "zh-Hans" << QStringLiteral("“@” is a desktop entry of type “Link”, not an application")
+        << int(Reason::notApplication) << QStringLiteral("Link") << before
+        << QStringLiteral("未采用“chosen app.desktop”\n这是类型为“Link”的桌面条目，不是应用程序。");
+    QTest::newRow("folder, Japanese") << "ja" << QStringLiteral("“@” is a folder, not an application")
+                                      << int(Reason::folder) << QString() << before
+                                      << QStringLiteral("「chosen app.desktop」は選択できません\n"
+                                                        "フォルダです。アプリケーションではありません。");
 }
 
 void PickersViewTest::fileChooserTakesOnlyApplications()
 {
+    QFETCH(QString, language);
     QFETCH(QString, problem);
+    QFETCH(int, reason);
+    QFETCH(QString, entryType);
     QFETCH(QString, expectedPath);
+    QFETCH(QString, refusal);
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), language);
     // The dialog takes only a file that exists.
     QTemporaryDir dir;
     const QString chosen = dir.path() + QStringLiteral("/chosen app.desktop");
@@ -190,16 +231,20 @@ void PickersViewTest::fileChooserTakesOnlyApplications()
     file.close();
     problem.replace(u'@', chosen);
     expectedPath.replace(u'@', chosen);
-    if (!problem.isEmpty())
-        m_sim->simWorkspace().setApplicationFileProblem(chosen, problem);
+    if (!problem.isEmpty()) {
+        m_sim->simWorkspace().setApplicationFileProblem(
+            chosen, {ApplicationFileProblem::Reason(reason), entryType, problem});
+    }
     QVERIFY(show());
     m_viewModel->setNewShortcutAppPath(QStringLiteral("/usr/share/applications/before.desktop"));
     QObject *dialog = m_scene->root()->findChild<QObject *>(QStringLiteral("applicationFileDialog"));
     QVERIFY(dialog);
     QCOMPARE(dialog->property("nameFilters").toStringList(),
-        QStringList{QStringLiteral("Desktop entries (*.desktop)")});
+        QStringList{LanguageManager::localizedString(QStringLiteral("app.file_filter"))
+            + QStringLiteral(" (*.desktop)")});
     QCOMPARE(
         dialog->property("currentFolder").toUrl(), QUrl(QStringLiteral("file:///usr/share/applications")));
+    QVERIFY(!item(QStringLiteral("refusedApplicationRow"))->isVisible());
 
     // The file the user will pick, set before the dialog opens, as the dialog wants it.
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(chosen));
@@ -213,7 +258,86 @@ void PickersViewTest::fileChooserTakesOnlyApplications()
     QCOMPARE(lines,
         problem.isEmpty() ? QStringList() : QStringList{QStringLiteral("Error selecting app: ") + problem});
     QVERIFY(rowShown());
-    QCOMPARE(rowText(), QStringLiteral("Selected application: ") + expectedPath.section(u'/', -1));
+    QCOMPARE(rowText(),
+        LanguageManager::localizedString(QStringLiteral("shortcut.selected_app")) + QStringLiteral(": ")
+            + expectedPath.section(u'/', -1));
+
+    // A refusal is shown where the chosen application is, in the interface language, and goes
+    // at the next choice.
+    QQuickItem *refused = item(QStringLiteral("refusedApplicationRow"));
+    QCOMPARE(refused->isVisible(), !refusal.isEmpty());
+    if (refusal.isEmpty())
+        return;
+    QCOMPARE(item(QStringLiteral("refusedApplicationTitle"))->property("text").toString() + u'\n'
+            + item(QStringLiteral("refusedApplicationReason"))->property("text").toString(),
+        refusal);
+    QCOMPARE(
+        item(QStringLiteral("refusedApplicationTitle"))->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(refused->y() < item(QStringLiteral("chosenApplicationRow"))->y());
+    QVERIFY(click(QStringLiteral("app-app.finder")));
+    QVERIFY(!refused->isVisible());
+}
+
+// Qt's own file dialog speaks the interface language: its buttons, its labels and the dates of
+// its files; and after a change of language, the new one.
+void PickersViewTest::fileDialogSpeaksTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("en, then ja") << "en"
+                                 << "ja";
+    QTest::newRow("zh-Hans, then en") << "zh-Hans"
+                                      << "en";
+    QTest::newRow("ja, then zh-Hans") << "ja"
+                                      << "zh-Hans";
+}
+
+void PickersViewTest::fileDialogSpeaksTheInterfaceLanguage()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QTemporaryDir dir;
+    const QString chosen = dir.path() + QStringLiteral("/app.desktop");
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QDateTime modified = QFileInfo(chosen).lastModified();
+    const auto dialog
+        = [this] { return m_scene->root()->findChild<QObject *>(QStringLiteral("applicationFileDialog")); };
+    const auto speaks = [this](const QString &language) {
+        const QStringList texts = dialogTexts();
+        const bool english = language == u"en";
+        for (const QString &word :
+            {QStringLiteral("Open"), QStringLiteral("Cancel"), QStringLiteral("Filter")}) {
+            if (texts.contains(word) != english)
+                return false;
+        }
+        return texts.contains(LanguageManager::localizedString(QStringLiteral("app.file_filter"))
+            + QStringLiteral(" (*.desktop)"));
+    };
+
+    m_sim->simDefaults().setString(QStringLiteral("selectedLanguage"), first);
+    QVERIFY(show());
+    for (const QString &language : {first, second}) {
+        if (language != first) {
+            LanguageManager::shared().setSelectedLanguage(language);
+            LanguageManager::shared().applyLanguage();
+            m_scene->settle(50);
+            QVERIFY(QMetaObject::invokeMethod(dialog(), "reject"));
+            // The program makes the picker anew after a change of language: the editor's sheet
+            // is closed while the settings sheet, where the language changes, is shown.
+            m_scene.reset();
+            QVERIFY(show());
+        }
+        QVERIFY(dialog());
+        dialog()->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+        QVERIFY(click(QStringLiteral("chooseApplicationButton")));
+        QTRY_VERIFY(dialog()->property("visible").toBool());
+        // The folder's list is read off the main thread.
+        const QString date = QLocale(language).toString(modified, QLocale::ShortFormat);
+        QTRY_VERIFY2(dialogTexts().contains(date), qPrintable(date + u": " + dialogTexts().join(u" | ")));
+        QVERIFY2(speaks(language), qPrintable(language + u": " + dialogTexts().join(u" | ")));
+    }
 }
 
 void PickersViewTest::presetsFollowTheStoredLanguage_data()

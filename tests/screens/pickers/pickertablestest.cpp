@@ -188,19 +188,25 @@ void PickerTablesTest::chosenFileIsCheckedBeforeItIsTaken_data()
     QTest::addColumn<QString>("problem"); // what the workspace says of the file
     QTest::addColumn<QString>("expectedPath");
     QTest::addColumn<QStringList>("expectedLines");
+    QTest::addColumn<QString>("refusedFile");
+    QTest::addColumn<QString>("reasonKey");
     const QString before = QStringLiteral("/usr/share/applications/before.desktop");
     const QString entry = QStringLiteral("/home/me/.local/share/applications/my app.desktop");
-    QTest::newRow("an application") << QUrl::fromLocalFile(entry) << QString() << entry << QStringList();
+    QTest::newRow("an application") << QUrl::fromLocalFile(entry) << QString() << entry << QStringList()
+                                    << QString() << QString();
     QTest::newRow("refused") << QUrl::fromLocalFile(QStringLiteral("/tmp/notes.desktop"))
                              << QStringLiteral("“/tmp/notes.desktop” is not a desktop entry: bad") << before
-                             << QStringList{
-                                    QStringLiteral("Error selecting app: “/tmp/notes.desktop” is not a "
-                                                   "desktop entry: bad")};
+                             << QStringList{QStringLiteral(
+                                    "Error selecting app: “/tmp/notes.desktop” is not a "
+                                    "desktop entry: bad")}
+                             << QStringLiteral("notes.desktop") << QStringLiteral("app.refused.not_entry");
     QTest::newRow("not a local file")
         << QUrl(QStringLiteral("https://example.org/app.desktop")) << QString() << before
         << QStringList{QStringLiteral("Error selecting app: “https://example.org/"
-                                      "app.desktop” is not a local file")};
-    QTest::newRow("nothing chosen") << QUrl() << QString() << before << QStringList();
+                                      "app.desktop” is not a local file")}
+        << QStringLiteral("app.desktop") << QStringLiteral("app.refused.not_local");
+    QTest::newRow("nothing chosen") << QUrl() << QString() << before << QStringList() << QString()
+                                    << QString();
 }
 
 void PickerTablesTest::chosenFileIsCheckedBeforeItIsTaken()
@@ -209,16 +215,24 @@ void PickerTablesTest::chosenFileIsCheckedBeforeItIsTaken()
     QFETCH(QString, problem);
     QFETCH(QString, expectedPath);
     QFETCH(QStringList, expectedLines);
-    if (!problem.isEmpty())
-        m_sim->simWorkspace().setApplicationFileProblem(file.toLocalFile(), problem);
+    QFETCH(QString, refusedFile);
+    QFETCH(QString, reasonKey);
+    if (!problem.isEmpty()) {
+        m_sim->simWorkspace().setApplicationFileProblem(
+            file.toLocalFile(), {ApplicationFileProblem::Reason::notDesktopEntry, {}, problem});
+    }
     ShortcutViewModel viewModel;
     viewModel.setNewShortcutAppPath(QStringLiteral("/usr/share/applications/before.desktop"));
     viewModel.setNewShortcutUrl(QStringLiteral("https://example.org"));
-    const ApplicationSelectorModel model;
+    ApplicationSelectorModel model;
     m_sim->simConsole().takeLines();
     QCOMPARE(model.chooseFile(&viewModel, file), expectedLines.isEmpty() && !file.isEmpty());
     QCOMPARE(viewModel.newShortcutAppPath(), expectedPath);
-    QCOMPARE(m_sim->simConsole().takeLines(), expectedLines);
+    QCOMPARE(m_sim->simConsole().takeLines().filter(QStringLiteral("Error selecting app")), expectedLines);
+    // The picker says what was refused and why.
+    QCOMPARE(model.refusedFile(), refusedFile);
+    QCOMPARE(
+        model.refusalReason(), reasonKey.isEmpty() ? QString() : LanguageManager::localizedString(reasonKey));
     // Nothing else of the form moves.
     QCOMPARE(viewModel.actionType(), ShortcutViewModel::ActionType::application);
     QCOMPARE(viewModel.newShortcutUrl(), QStringLiteral("https://example.org"));

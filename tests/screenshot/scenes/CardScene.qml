@@ -20,14 +20,14 @@ Item {
             text: LanguageManager.text("bluetooth.state.connected", LanguageManager.revision)
             font.pixelSize: TextStyles.title3
             font.bold: true
-            color: ThemeColors.textPrimary
+            color: SystemColors.label
         }
         Text {
             Layout.leftMargin: 16
             Layout.bottomMargin: 16
             text: LanguageManager.text("logo.slogan", LanguageManager.revision)
             font.pixelSize: TextStyles.body
-            color: ThemeColors.textSecondary
+            color: SystemColors.secondaryLabel
         }
     }
 }

@@ -7,6 +7,12 @@ Item {
 
     property var sceneState: ({})
 
+    // As in the main view, which the footer closes.
+    Rectangle {
+        anchors.fill: parent
+        color: ThemeColors.windowBackground
+    }
+
     LogoFooterView {
         anchors.left: parent.left
         anchors.right: parent.right
