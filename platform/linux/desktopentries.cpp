@@ -183,7 +183,8 @@ ApplicationFileProblem entryProblem(const QByteArray &text)
     if (qstrcmp(type, G_KEY_FILE_DESKTOP_TYPE_APPLICATION) != 0) {
         const QString typeName = QString::fromUtf8(type);
         return {Reason::notApplication, typeName,
-            QStringLiteral("is a desktop entry of type ") % quoted(typeName) % QStringLiteral(", not an application")};
+            QStringLiteral("is a desktop entry of type ") % quoted(typeName)
+                % QStringLiteral(", not an application")};
     }
     return {};
 }
