@@ -32,7 +32,7 @@ Item {
             font.family: TextStyles.roundedFamily
             font.pixelSize: TextStyles.body
             font.bold: true
-            color: ThemeColors.warning
+            color: SystemColors.readable(ThemeColors.warning, SystemColors.windowBackground)
         }
     }
 }

@@ -67,7 +67,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: field.font
-                color: field.placeholderTextColor
+                color: SystemColors.readable(field.placeholderTextColor, SystemColors.windowBackground)
                 verticalAlignment: field.verticalAlignment
                 horizontalAlignment: field.horizontalAlignment
             }

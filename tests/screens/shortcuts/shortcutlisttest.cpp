@@ -8,6 +8,7 @@
 #include "engine/shortcutservice.h"
 #include "engine/shortcutviewmodel.h"
 #include "keychipcolors.h"
+#include "kit/palette.h"
 #include "language/languagemanager.h"
 #include "newshortcutrequestobserver.h"
 #include "platform/keyevent.h"
@@ -270,10 +271,15 @@ void ShortcutListTest::chipsShowTheDesktopsKeyNames()
     const QList<QQuickItem *> found = rows(m_scene->root());
     QCOMPARE(found.size(), 1);
     const QList<std::pair<QString, QColor>> chips = drawnChips(found.first());
+    const QList<QQuickItem *> chipItems = chipsOf(found.first());
     QCOMPARE(chips.size(), keys.size());
+    const SystemColorsQml systemColors;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QCOMPARE(chips.at(i).first, shown.at(i));
-        QCOMPARE(chips.at(i).second.rgba(), KeyChipColors::keyColor(keys.at(i)).rgba());
+        // The stored name's colour, in the shade that reads on the chip.
+        const QColor background = chipItems.at(i)->property("color").value<QColor>();
+        QCOMPARE(chips.at(i).second.rgba(),
+            systemColors.readable(KeyChipColors::keyColor(keys.at(i)), background).rgba());
     }
     QCOMPARE(ShortcutService::shared().shortcuts().first().keys, keys);
 }
