@@ -1,6 +1,8 @@
 // The QML module as the screens meet it: shared services as singletons, view models that QML
 // cannot make, texts that follow the language and symbols that the icon font can draw.
 
+#include "uitest.h"
+
 #include "devices/keyboardviewmodel.h"
 #include "kit/emojitext.h"
 #include "kit/gradientpaint.h"
@@ -235,8 +237,11 @@ void KitTest::sheetDismissalClearsTheFlagOnce()
     QCOMPARE(sheet->size(), QSize(220, 120)); // sized by its content
     if (how == u"control")
         QMetaObject::invokeMethod(sheet, "dismiss");
-    else if (how == u"escape")
+    else if (how == u"escape") {
+        // Under a window manager a new window has the keys only once it is given focus.
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTest::keyClick(sheet, Qt::Key_Escape);
+    }
     else
         sheet->close();
     QTRY_VERIFY(!sheet->isVisible());
