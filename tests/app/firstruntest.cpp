@@ -24,6 +24,9 @@ using namespace PipeKeyboard;
 
 namespace {
 
+// How long a closed program may take to end.
+constexpr int kExitWaitMs = 60000;
+
 struct Shown
 {
     QString window; // objectName of its window, "-" for the main window
@@ -324,7 +327,8 @@ private slots:
 
         // Closing the window ends the program.
         QVERIFY(closeWindow(u"-"_s));
-        QVERIFY(program.waitForFinished(10000));
+        // Generous: under the sanitizers the leak check at exit takes seconds on a busy machine.
+        QVERIFY(program.waitForFinished(kExitWaitMs));
         said += output();
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(program.exitCode() == 0, qPrintable(said));
@@ -359,7 +363,7 @@ private slots:
         QVERIFY(!find(u"alertWindow"_s, u"#window"_s));
         QVERIFY(waitActive(u"-"_s));
         QVERIFY(closeWindow(u"-"_s));
-        QVERIFY(again.waitForFinished(10000));
+        QVERIFY(again.waitForFinished(kExitWaitMs));
         QCOMPARE(again.exitStatus(), QProcess::NormalExit);
         QCOMPARE(again.exitCode(), 0);
     }
