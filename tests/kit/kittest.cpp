@@ -235,15 +235,15 @@ void KitTest::sheetDismissalClearsTheFlagOnce()
     object->setProperty("showSheet", true);
     QTRY_VERIFY(sheet->isVisible());
     QCOMPARE(sheet->size(), QSize(220, 120)); // sized by its content
-    if (how == u"control")
+    if (how == u"control") {
         QMetaObject::invokeMethod(sheet, "dismiss");
-    else if (how == u"escape") {
+    } else if (how == u"escape") {
         // Under a window manager a new window has the keys only once it is given focus.
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTest::keyClick(sheet, Qt::Key_Escape);
-    }
-    else
+    } else {
         sheet->close();
+    }
     QTRY_VERIFY(!sheet->isVisible());
     QCOMPARE(object->property("clears").toInt(), 1);
     QCOMPARE(object->property("showSheet").toBool(), false);
