@@ -21,20 +21,13 @@ QtObject {
     // The interface language's own face: Noto Sans CJK in its Simplified Chinese or Japanese
     // forms (Han characters are drawn differently in the two, and the face holds Latin too),
     // Noto Sans for English. A text in another script falls back to a face that has it.
-    readonly property string family: {
-        const name = LanguageManager.currentLocale.name
-        return familyOf(name)
-    }
+    readonly property string family: familyOf(LanguageManager.currentLocale.name)
 
     // The face of a text written in the language `code` ("zh-Hans", "ja", "en", a locale name),
     // whatever the interface language: fixed texts in Chinese keep the Chinese forms of their
     // Han characters under a Japanese interface, and the reverse.
     function familyOf(code: string): string {
-        if (code.startsWith("zh"))
-            return "Noto Sans CJK SC"
-        if (code.startsWith("ja"))
-            return "Noto Sans CJK JP"
-        return "Noto Sans"
+        return LanguageManager.faceOf(code)
     }
     // There is no rounded face among the shipped fonts: the rounded design uses the same family.
     readonly property string roundedFamily: family
