@@ -21,7 +21,10 @@ QtObject {
     // The interface language's own face: Noto Sans CJK in its Simplified Chinese or Japanese
     // forms (Han characters are drawn differently in the two, and the face holds Latin too),
     // Noto Sans for English. A text in another script falls back to a face that has it.
-    readonly property string family: familyOf(LanguageManager.currentLocale.name)
+    readonly property string family: {
+        const name = LanguageManager.currentLocale.name
+        return familyOf(name)
+    }
 
     // The face of a text written in the language `code` ("zh-Hans", "ja", "en", a locale name),
     // whatever the interface language: fixed texts in Chinese keep the Chinese forms of their
