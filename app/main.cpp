@@ -6,6 +6,7 @@
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "kit/renderchoice.h"
+#include "language/language.h"
 #include "language/languagemanager.h"
 #include "platform/console.h"
 #include "platform/linux/linuxplatform.h"
@@ -58,7 +59,10 @@ int selfTest()
     (void)ShortcutStats::shared();
     (void)ThemeManager::shared();
     int failures = loadsQml() ? 0 : 1;
-    for (const char *code : {"zh-Hans", "en", "ja"}) {
+    for (const LanguageInfo &row : languageTable()) {
+        if (row.language == Language::system)
+            continue;
+        const char *code = row.rawValue;
         LanguageManager::shared().setSelectedLanguage(QString::fromLatin1(code));
         for (const QString &key :
             {QStringLiteral("stats.icon.category.app"), QStringLiteral("logo.slogan")}) {

@@ -7,9 +7,5 @@ LanguageForm storedLanguageForm()
 {
     const std::optional<Language> language
         = languageFromRawValue(LanguageManager::shared().selectedLanguage());
-    if (language == Language::english)
-        return LanguageForm::english;
-    if (language == Language::japanese)
-        return LanguageForm::japanese;
-    return LanguageForm::chinese;
+    return languageInfo(language.value_or(Language::system)).dateForm;
 }

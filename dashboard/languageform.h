@@ -1,8 +1,8 @@
 #pragma once
 
-// The form a date text takes by the stored interface language: only "en" and "ja" select the
-// English and Japanese forms; "zh-Hans", "system" and any other stored value the Chinese one,
-// whatever the system's language is.
-enum class LanguageForm { chinese, english, japanese };
+#include "language/language.h"
 
+// The form a date text takes by the stored interface language, as its row of the language
+// table gives it: "system" and any stored value that names no language take the Chinese one,
+// whatever the system's language is.
 [[nodiscard]] LanguageForm storedLanguageForm();

@@ -30,11 +30,7 @@ QtObject {
     // whatever the interface language: fixed texts in Chinese keep the Chinese forms of their
     // Han characters under a Japanese interface, and the reverse.
     function familyOf(code: string): string {
-        if (code.startsWith("zh"))
-            return "Noto Sans CJK SC"
-        if (code.startsWith("ja"))
-            return "Noto Sans CJK JP"
-        return "Noto Sans"
+        return LanguageManager.faceOf(code)
     }
     // There is no rounded face among the shipped fonts: the rounded design uses the same family.
     readonly property string roundedFamily: family

@@ -23,7 +23,7 @@ namespace {
 
 const QString kSelectedLanguageKey = QStringLiteral("selectedLanguage");
 // The language the texts are written in first; it stands in when nothing else fits.
-const QString kDevelopmentLanguage = QStringLiteral("zh-Hans");
+const QString kDevelopmentLanguage = rawValue(Language::chinese);
 
 QString folderOf(const QString &code) { return QStringLiteral("strings/") % code % QStringLiteral(".lproj"); }
 
@@ -60,16 +60,13 @@ QString fallbackCode()
             continue;
         if (resources.isDirectory(folderOf(tag)))
             return tag;
-        const QString language = tag.section(u'-', 0, 0).toLower();
-        QString code;
-        if (language == QLatin1String("zh"))
-            code = QStringLiteral("zh-Hans");
-        else if (language == QLatin1String("en"))
-            code = QStringLiteral("en");
-        else if (language == QLatin1String("ja"))
-            code = QStringLiteral("ja");
-        if (!code.isEmpty() && resources.isDirectory(folderOf(code)))
-            return code;
+        const QString subtag = tag.section(u'-', 0, 0).toLower();
+        for (const LanguageInfo &row : languageTable()) {
+            const QString code = QString::fromLatin1(row.rawValue);
+            if (*row.tagLanguage && subtag == QLatin1String(row.tagLanguage)
+                && resources.isDirectory(folderOf(code)))
+                return code;
+        }
     }
     return kDevelopmentLanguage;
 }
@@ -93,14 +90,8 @@ QString LanguageManager::systemLanguageCode()
     const QStringList preferred = Platform::current().locale().preferredLanguages();
     if (preferred.isEmpty())
         return kDevelopmentLanguage;
-    const QString &first = preferred.first();
-    if (first.startsWith(QLatin1String("zh")))
-        return QStringLiteral("zh-Hans");
-    if (first.startsWith(QLatin1String("en")))
-        return QStringLiteral("en");
-    if (first.startsWith(QLatin1String("ja")))
-        return QStringLiteral("ja");
-    return kDevelopmentLanguage;
+    const LanguageInfo *row = languageInfoForCode(preferred.first());
+    return row ? QString::fromLatin1(row->rawValue) : kDevelopmentLanguage;
 }
 
 QString LanguageManager::codeFor(const QString &selectedRawValue)
@@ -186,6 +177,12 @@ QString LanguageManager::format(const QString &key, const QVariantList &argument
 {
     Q_UNUSED(revision);
     return TemplateFormatter::format(localizedString(key), arguments);
+}
+
+QString LanguageManager::faceOf(const QString &code) const
+{
+    const LanguageInfo *row = languageInfoForCode(code);
+    return QString::fromLatin1((row ? *row : languageInfo(Language::english)).face);
 }
 
 void LanguageManager::applyLanguage()

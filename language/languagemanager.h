@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE QString text(const QString &key, int revision = 0) const;
     // The text of `key` filled with `arguments` by the safe template formatter.
     Q_INVOKABLE QString format(const QString &key, const QVariantList &arguments, int revision = 0) const;
+    // The font family of a text written in `code` (a language code or a locale name, "zh_CN"),
+    // whatever the interface language; the Latin face for a code of no shipped language.
+    Q_INVOKABLE QString faceOf(const QString &code) const;
 
 signals:
     void currentLocaleChanged();

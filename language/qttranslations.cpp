@@ -1,5 +1,6 @@
 #include "language/qttranslations.h"
 
+#include "language/language.h"
 #include "language/languagemanager.h"
 
 #include <QCoreApplication>
@@ -63,11 +64,8 @@ namespace QtTranslations {
 
 QString catalogueLocale(const QString &code)
 {
-    if (code == u"zh-Hans")
-        return QStringLiteral("zh_CN");
-    if (code == u"ja")
-        return QStringLiteral("ja");
-    return {};
+    const std::optional<Language> language = languageFromRawValue(code);
+    return language ? QString::fromLatin1(languageInfo(*language).qtCatalogue) : QString();
 }
 
 bool apply(const QString &code)

@@ -23,23 +23,6 @@ constexpr ThemeRow kThemeRows[] = {
     {Theme::dark, "moon.fill", "theme.dark"},
 };
 
-// The flag and the name of each language, written the same whatever the interface language,
-// and the language the name is written in, whose face draws it.
-struct LanguageRow
-{
-    Language language;
-    const char16_t *flag;
-    const char16_t *name;
-    Language nameLanguage;
-};
-
-constexpr LanguageRow kLanguageRows[] = {
-    {Language::system, u"\U0001F310", u"跟随系统 / System", Language::chinese},
-    {Language::chinese, u"\U0001F1E8\U0001F1F3", u"简体中文", Language::chinese},
-    {Language::english, u"\U0001F1FA\U0001F1F8", u"English", Language::english},
-    {Language::japanese, u"\U0001F1EF\U0001F1F5", u"日本語", Language::japanese},
-};
-
 QList<QVariantMap> themeRows()
 {
     QList<QVariantMap> rows;
@@ -56,11 +39,11 @@ QList<QVariantMap> themeRows()
 QList<QVariantMap> languageRows()
 {
     QList<QVariantMap> rows;
-    for (const LanguageRow &row : kLanguageRows) {
+    for (const LanguageInfo &row : languageTable()) {
         rows.append(QVariantMap{
             {QStringLiteral("language"), rawValue(row.language)},
             {QStringLiteral("flag"), QString::fromUtf16(row.flag)},
-            {QStringLiteral("name"), QString::fromUtf16(row.name)},
+            {QStringLiteral("name"), QString::fromUtf16(row.nativeName)},
             {QStringLiteral("nameLanguage"), rawValue(row.nameLanguage)},
         });
     }

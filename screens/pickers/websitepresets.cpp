@@ -92,7 +92,8 @@ namespace WebsitePresets {
 QList<Site> sites(const QString &selectedLanguage)
 {
     const std::optional<Language> language = languageFromRawValue(selectedLanguage);
-    const bool international = language == Language::english || language == Language::japanese;
+    const bool international
+        = languageInfo(language.value_or(Language::system)).presetGroup == WebsitePresetGroup::international;
     QList<Site> list;
     for (const Preset &preset : international ? std::span(kInternational) : std::span(kChineseMarket))
         list.append(site(preset));

@@ -58,6 +58,9 @@ private slots:
     void init();
 
     void languageRawValues();
+    void everyShippedLanguageIsComplete();
+    void faceOfCode_data();
+    void faceOfCode();
     void systemLanguageFromEnvironment_data();
     void systemLanguageFromEnvironment();
     void storedChoiceResolves_data();
@@ -94,6 +97,49 @@ void LanguageManagerTest::languageRawValues()
     QCOMPARE(rawValue(Language::chinese), QStringLiteral("zh-Hans"));
     for (const char *other : {"ZH-HANS", "zh-hans", "System", "fr", " en", ""})
         QCOMPARE(languageFromRawValue(QString::fromLatin1(other)), std::nullopt);
+}
+
+// A row added for a new language with a fact left out would draw its texts in the wrong face
+// or never be chosen by the system's preferences.
+void LanguageManagerTest::everyShippedLanguageIsComplete()
+{
+    for (const LanguageInfo &row : languageTable()) {
+        const QString raw = rawValue(row.language);
+        if (row.language == Language::system) {
+            QVERIFY(!*row.tagLanguage);
+            continue;
+        }
+        QVERIFY2(*row.tagLanguage && raw.startsWith(QLatin1String(row.tagLanguage)), qPrintable(raw));
+        QVERIFY2(*row.face, qPrintable(raw));
+        QCOMPARE(languageInfoForCode(raw), &row);
+        QVERIFY2(row.picker.hint && row.picker.continueLabel, qPrintable(raw));
+        QVERIFY2(
+            m_platform->resources().isDirectory(QStringLiteral("strings/") + raw + QStringLiteral(".lproj")),
+            qPrintable(raw));
+    }
+}
+
+void LanguageManagerTest::faceOfCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("face");
+
+    QTest::newRow("zh-Hans") << QStringLiteral("zh-Hans") << QStringLiteral("Noto Sans CJK SC");
+    QTest::newRow("zh_CN locale") << QStringLiteral("zh_CN") << QStringLiteral("Noto Sans CJK SC");
+    QTest::newRow("ja") << QStringLiteral("ja") << QStringLiteral("Noto Sans CJK JP");
+    QTest::newRow("ja_JP locale") << QStringLiteral("ja_JP") << QStringLiteral("Noto Sans CJK JP");
+    QTest::newRow("en_US locale") << QStringLiteral("en_US") << QStringLiteral("Noto Sans");
+    QTest::newRow("system") << QStringLiteral("system") << QStringLiteral("Noto Sans");
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << QStringLiteral("Noto Sans");
+    QTest::newRow("C locale") << QStringLiteral("C") << QStringLiteral("Noto Sans");
+    QTest::newRow("empty") << QString() << QStringLiteral("Noto Sans");
+}
+
+void LanguageManagerTest::faceOfCode()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, face);
+    QCOMPARE(LanguageManager::shared().faceOf(code), face);
 }
 
 void LanguageManagerTest::systemLanguageFromEnvironment_data()
