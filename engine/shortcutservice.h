@@ -67,7 +67,9 @@ public:
     }
 
     // Actions.
-    void executeShortcut(const Shortcut &shortcut);
+    // Takes its own copy: the caller may hand in an entry of this list, which counting the use
+    // detaches, and a listener of the change may drop the last other copy of it.
+    void executeShortcut(Shortcut shortcut);
     void openApplication(const QString &path);
     void openWebsite(const QString &text);
     void performSystemAction(SystemActionType type);

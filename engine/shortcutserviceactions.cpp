@@ -24,7 +24,7 @@ constexpr quint64 kCommandControl = KeyEvent::kFlagCommand | KeyEvent::kFlagCont
 constexpr quint64 kCommandShift = KeyEvent::kFlagCommand | KeyEvent::kFlagShift;
 } // namespace
 
-void ShortcutService::executeShortcut(const Shortcut &shortcut)
+void ShortcutService::executeShortcut(Shortcut shortcut)
 {
     say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.keys.join(u'+'));
     if (const std::optional<qsizetype> i = indexOfShortcut(shortcut.id)) {

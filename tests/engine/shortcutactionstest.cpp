@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using EngineTest::play;
@@ -99,6 +100,21 @@ private slots:
         QCOMPARE(executed.count(), 0);
         QVERIFY(ShortcutStats::shared().usageRecords().isEmpty());
         QVERIFY(!m_sim->simDefaults().contains(kShortcutsDefaultsKey));
+    }
+
+    // A caller hands in an entry of the service's own list while a listener holds a second copy
+    // of it and lets go of that copy at the change: counting the use must not leave the shortcut
+    // being run pointing into a list that is gone.
+    void entryOfTheOwnListRunsAfterAnotherCopyIsDropped()
+    {
+        ShortcutService &service = serviceWith(ShortcutAction::openWebsite(u"https://example.org/x"_s), 1);
+        std::optional<QList<Shortcut>> held = service.shortcuts();
+        connect(&service, &ShortcutService::shortcutsChanged, this, [&] { held.reset(); });
+        service.executeShortcut(service.shortcuts().first());
+        m_sim->simQueue().runUntilIdle();
+        QVERIFY(!held);
+        QCOMPARE(service.shortcuts().first().usageCount, qint64(2));
+        QCOMPARE(m_sim->simWorkspace().openedUrls(), QStringList{u"https://example.org/x"_s});
     }
 
     void disabledCopyIsCountedButDoesNothing()
