@@ -2,6 +2,7 @@
 
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
+#include "engine/systemaction.h"
 #include "engine/volumecontrolservice.h"
 #include "engine/webaddress.h"
 #include "platform/audio.h"
@@ -18,11 +19,6 @@
 #include <limits>
 
 using ConsoleLines::say;
-
-namespace {
-constexpr quint64 kCommandControl = KeyEvent::kFlagCommand | KeyEvent::kFlagControl;
-constexpr quint64 kCommandShift = KeyEvent::kFlagCommand | KeyEvent::kFlagShift;
-} // namespace
 
 void ShortcutService::executeShortcut(Shortcut shortcut)
 {
@@ -92,23 +88,13 @@ void ShortcutService::openWebsite(const QString &text)
 void ShortcutService::performSystemAction(SystemActionType type)
 {
     say(QStringLiteral("ShortcutService - 执行系统操作: ") % ShortcutAction::rawValue(type));
+    const SystemAction::Row &row = SystemAction::row(type);
+    if (row.postLine) {
+        say(QString::fromUtf16(row.postLine));
+        simulateKeyPress(row.keyCode, row.flags);
+        return;
+    }
     switch (type) {
-    case SystemActionType::showDesktop:
-        say(QStringLiteral("ShortcutService - 显示桌面"));
-        simulateKeyPress(103, 0);
-        break;
-    case SystemActionType::showLaunchpad:
-        say(QStringLiteral("ShortcutService - 显示启动台"));
-        simulateKeyPress(118, 0);
-        break;
-    case SystemActionType::showMissionControl:
-        say(QStringLiteral("ShortcutService - 显示调度中心"));
-        simulateKeyPress(99, 0);
-        break;
-    case SystemActionType::lockScreen:
-        say(QStringLiteral("ShortcutService - 锁定屏幕"));
-        simulateKeyPress(12, kCommandControl);
-        break;
     case SystemActionType::ejectDisks:
         say(QStringLiteral("ShortcutService - 弹出所有可移动磁盘"));
         runAppleScript(Power::kEjectDisksScript);
@@ -123,22 +109,14 @@ void ShortcutService::performSystemAction(SystemActionType type)
         changeVolume(-0.1f);
         break;
     case SystemActionType::mute: toggleMute(); break;
+    case SystemActionType::showDesktop:
+    case SystemActionType::showLaunchpad:
+    case SystemActionType::showMissionControl:
+    case SystemActionType::lockScreen:
     case SystemActionType::screenshot:
-        say(QStringLiteral("ShortcutService - 执行截图"));
-        simulateKeyPress(19, kCommandShift);
-        break;
     case SystemActionType::screenRecording:
-        say(QStringLiteral("ShortcutService - 切换屏幕录制"));
-        simulateKeyPress(21, kCommandShift);
-        break;
     case SystemActionType::brightnessUp:
-        say(QStringLiteral("ShortcutService - 增加屏幕亮度"));
-        simulateKeyPress(144, 0);
-        break;
-    case SystemActionType::brightnessDown:
-        say(QStringLiteral("ShortcutService - 降低屏幕亮度"));
-        simulateKeyPress(145, 0);
-        break;
+    case SystemActionType::brightnessDown: break; // their gestures are posted above
     }
 }
 
