@@ -58,7 +58,6 @@ public:
     void checkShortcutMatch();
 
     [[nodiscard]] QSet<QString> currentPressedKeys() const { return m_currentPressedKeys.names(); }
-    [[nodiscard]] double lastKeyPressTime() const { return m_lastKeyPressTime; }
     static constexpr double simultaneousThreshold = 0.3;
     [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
     [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const
@@ -79,7 +78,8 @@ public:
     void toggleMute();
 
 signals:
-    // Every change of the list, for the screens that show it.
+    // Every change of the list (loaded, replaced, added to, a use counted): the one door into the
+    // program's own models. The notification stays for the observers outside them.
     void shortcutsChanged();
 
 private:
