@@ -26,7 +26,7 @@ inline const QString kShortcutsDefaultsKey = QStringLiteral("Shortcuts");
 
 // The one owner of the shortcut list and of the shortcut tap: loads the list once at creation,
 // stores the whole list after every change, names and matches the keys held down while
-// monitoring is on, and runs the action of the shortcut that fires.
+// monitoring is on, and counts the shortcut that fires before its action runs.
 class ShortcutService : public QObject
 {
     Q_OBJECT
@@ -69,13 +69,6 @@ public:
     // Takes its own copy: the caller may hand in an entry of this list, which counting the use
     // detaches, and a listener of the change may drop the last other copy of it.
     void executeShortcut(Shortcut shortcut);
-    void openApplication(const QString &path);
-    void openWebsite(const QString &text);
-    void performSystemAction(SystemActionType type);
-    void simulateKeyPress(quint16 keyCode, quint64 flags);
-    void runAppleScript(const QString &source);
-    void sleepSystem();
-    void toggleMute();
 
 signals:
     // Every change of the list (loaded, replaced, added to, a use counted): the one door into the
@@ -92,7 +85,6 @@ private:
     // The walk over the list with its diagnostics, for when key logging is on.
     void checkShortcutMatchLogged();
     void fire(const Shortcut &shortcut);
-    void changeVolume(float delta);
 
     QList<Shortcut> m_shortcuts;
     ShortcutIndex m_index;
