@@ -40,9 +40,31 @@ constexpr Row kRows[] = {
     {SystemActionType::brightnessDown, "brightnessDown", u"sun.min.fill", u"sun.max.fill",
         SystemColors::yellow, u"ShortcutService - 降低屏幕亮度", 145, 0},
 };
-// The last action closes the enum: a new one goes after it and moves this line along.
+
+// Every action by name and no default: a new action fails the build here (-Wswitch) until it is
+// named, and then the check below until it has its row.
+constexpr bool isAction(SystemActionType type)
+{
+    switch (type) {
+    case SystemActionType::showDesktop:
+    case SystemActionType::showLaunchpad:
+    case SystemActionType::showMissionControl:
+    case SystemActionType::lockScreen:
+    case SystemActionType::ejectDisks:
+    case SystemActionType::sleep:
+    case SystemActionType::volumeUp:
+    case SystemActionType::volumeDown:
+    case SystemActionType::mute:
+    case SystemActionType::screenshot:
+    case SystemActionType::screenRecording:
+    case SystemActionType::brightnessUp:
+    case SystemActionType::brightnessDown: return true;
+    }
+    return false;
+}
 static_assert(
-    std::size(kRows) == std::size_t(SystemActionType::brightnessDown) + 1, "one row per system action");
+    isAction(SystemActionType(std::size(kRows) - 1)) && !isAction(SystemActionType(std::size(kRows))),
+    "one row per system action");
 
 constexpr bool rowsInEnumOrder()
 {
