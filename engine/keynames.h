@@ -44,10 +44,6 @@ public:
     [[nodiscard]] bool contains(int index) const { return m_bits[index >> 6] & (quint64(1) << (index & 63)); }
     void clear() { m_bits[0] = m_bits[1] = 0; }
     [[nodiscard]] bool isEmpty() const { return (m_bits[0] | m_bits[1]) == 0; }
-    [[nodiscard]] bool isSubsetOf(const KeySet &other) const
-    {
-        return (m_bits[0] & ~other.m_bits[0]) == 0 && (m_bits[1] & ~other.m_bits[1]) == 0;
-    }
     friend bool operator==(const KeySet &, const KeySet &) = default;
     friend size_t qHash(const KeySet &set, size_t seed = 0)
     {

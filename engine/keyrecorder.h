@@ -36,7 +36,6 @@ public:
     [[nodiscard]] bool isRecording() const { return m_isRecording; }
     [[nodiscard]] const std::optional<QString> &bluetoothDeviceId() const { return m_bluetoothDeviceId; }
     [[nodiscard]] KeyMonitors::Token localMonitor() const { return m_localMonitor; }
-    [[nodiscard]] KeyMonitors::Token globalMonitor() const { return m_globalMonitor; }
 
     void startRecording();
     // Whether or not a recording is on; the combination is kept.

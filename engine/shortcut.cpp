@@ -1,23 +1,10 @@
 #include "engine/shortcut.h"
 
+#include "engine/systemaction.h"
+
 #include <array>
 
 namespace {
-constexpr std::array<const char *, 13> kSystemRawValues = {
-    "showDesktop",
-    "showLaunchpad",
-    "showMissionControl",
-    "lockScreen",
-    "ejectDisks",
-    "sleep",
-    "volumeUp",
-    "volumeDown",
-    "mute",
-    "screenshot",
-    "screenRecording",
-    "brightnessUp",
-    "brightnessDown",
-};
 constexpr std::array<const char *, 3> kActionRawValues = {"openApplication", "openWebsite", "systemAction"};
 } // namespace
 
@@ -53,13 +40,13 @@ bool operator==(const ShortcutAction &a, const ShortcutAction &b)
 
 QString ShortcutAction::rawValue(SystemActionType type)
 {
-    return QString::fromLatin1(kSystemRawValues.at(std::size_t(type)));
+    return QString::fromLatin1(SystemAction::row(type).rawValue);
 }
 
 std::optional<SystemActionType> ShortcutAction::systemActionTypeFromRawValue(const QString &raw)
 {
-    for (std::size_t i = 0; i < kSystemRawValues.size(); ++i) {
-        if (raw == QLatin1String(kSystemRawValues[i]))
+    for (int i = 0; i < SystemAction::count(); ++i) {
+        if (raw == QLatin1String(SystemAction::row(SystemActionType(i)).rawValue))
             return SystemActionType(i);
     }
     return std::nullopt;
@@ -69,7 +56,7 @@ const QList<SystemActionType> &ShortcutAction::allSystemActionTypes()
 {
     static const QList<SystemActionType> all = [] {
         QList<SystemActionType> list;
-        for (std::size_t i = 0; i < kSystemRawValues.size(); ++i)
+        for (int i = 0; i < SystemAction::count(); ++i)
             list.append(SystemActionType(i));
         return list;
     }();

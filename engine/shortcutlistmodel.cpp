@@ -1,8 +1,6 @@
 #include "engine/shortcutlistmodel.h"
 
 #include "engine/shortcutservice.h"
-#include "platform/notificationcenter.h"
-#include "platform/platform.h"
 
 #include <QHash>
 
@@ -52,20 +50,9 @@ ShortcutListModel::ShortcutListModel(QObject *parent)
 {
     ShortcutService &service = ShortcutService::shared();
     m_rows = service.shortcuts();
-    // The signal covers changes that no notification announces (a use count raised, a list
-    // replaced before it is stored); the notification covers posts from anywhere else.
+    // The service signals every change of its list, a raised use count included: the one door in.
     connect(&service, &ShortcutService::shortcutsChanged, this,
         [this] { setShortcuts(ShortcutService::shared().shortcuts()); });
-    Platform::current().notificationCenter().addObserver(
-        kShortcutsChangedNotification,
-        [this](const QVariantMap &) { setShortcuts(ShortcutService::shared().shortcuts()); }, this);
-}
-
-ShortcutListModel::~ShortcutListModel()
-{
-    // QML may let go of a model after the platform is gone at exit.
-    if (Platform::isInstalled())
-        Platform::current().notificationCenter().removeObservers(this);
 }
 
 int ShortcutListModel::rowCount(const QModelIndex &parent) const

@@ -36,7 +36,6 @@ public:
 
     // Starts with the list of ShortcutService::shared() and follows it.
     explicit ShortcutListModel(QObject *parent = nullptr);
-    ~ShortcutListModel() override;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;

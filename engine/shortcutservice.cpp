@@ -1,6 +1,8 @@
 #include "engine/shortcutservice.h"
 
+#include "engine/shortcutactionrunner.h"
 #include "engine/shortcutjson.h"
+#include "engine/shortcutstats.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/consolelines.h"
@@ -11,6 +13,8 @@
 
 #include <QStringBuilder>
 #include <QUuid>
+
+#include <limits>
 
 using ConsoleLines::say;
 
@@ -102,4 +106,28 @@ std::optional<qsizetype> ShortcutService::indexOfShortcut(const QString &id) con
             return i;
     }
     return std::nullopt;
+}
+
+void ShortcutService::executeShortcut(Shortcut shortcut)
+{
+    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.keys.join(u'+'));
+    if (const std::optional<qsizetype> i = indexOfShortcut(shortcut.id)) {
+        Shortcut &entry = m_shortcuts[*i];
+        // A count at the largest value stays there instead of wrapping to a negative one.
+        if (entry.usageCount < std::numeric_limits<qint64>::max())
+            ++entry.usageCount;
+        const qint64 count = entry.usageCount;
+        emit shortcutsChanged();
+        saveShortcuts();
+        Platform::current().notificationCenter().post(kShortcutExecutedNotification,
+            {{QStringLiteral("shortcutId"), shortcut.id}, {QStringLiteral("usageCount"), count}});
+        ShortcutStats::shared().recordUsage(shortcut.id);
+    }
+    if (!shortcut.isEnabled) {
+        say(QStringLiteral("ShortcutService - 快捷键未启用，不执行操作"));
+        return;
+    }
+    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.id % QStringLiteral(", 按键: ")
+        % shortcut.keys.join(u'+'));
+    ShortcutActionRunner::run(shortcut.action);
 }

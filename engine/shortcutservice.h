@@ -26,7 +26,7 @@ inline const QString kShortcutsDefaultsKey = QStringLiteral("Shortcuts");
 
 // The one owner of the shortcut list and of the shortcut tap: loads the list once at creation,
 // stores the whole list after every change, names and matches the keys held down while
-// monitoring is on, and runs the action of the shortcut that fires.
+// monitoring is on, and counts the shortcut that fires before its action runs.
 class ShortcutService : public QObject
 {
     Q_OBJECT
@@ -58,7 +58,6 @@ public:
     void checkShortcutMatch();
 
     [[nodiscard]] QSet<QString> currentPressedKeys() const { return m_currentPressedKeys.names(); }
-    [[nodiscard]] double lastKeyPressTime() const { return m_lastKeyPressTime; }
     static constexpr double simultaneousThreshold = 0.3;
     [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
     [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const
@@ -67,17 +66,13 @@ public:
     }
 
     // Actions.
-    void executeShortcut(const Shortcut &shortcut);
-    void openApplication(const QString &path);
-    void openWebsite(const QString &text);
-    void performSystemAction(SystemActionType type);
-    void simulateKeyPress(quint16 keyCode, quint64 flags);
-    void runAppleScript(const QString &source);
-    void sleepSystem();
-    void toggleMute();
+    // Takes its own copy: the caller may hand in an entry of this list, which counting the use
+    // detaches, and a listener of the change may drop the last other copy of it.
+    void executeShortcut(Shortcut shortcut);
 
 signals:
-    // Every change of the list, for the screens that show it.
+    // Every change of the list (loaded, replaced, added to, a use counted): the one door into the
+    // program's own models. The notification stays for the observers outside them.
     void shortcutsChanged();
 
 private:
@@ -90,7 +85,6 @@ private:
     // The walk over the list with its diagnostics, for when key logging is on.
     void checkShortcutMatchLogged();
     void fire(const Shortcut &shortcut);
-    void changeVolume(float delta);
 
     QList<Shortcut> m_shortcuts;
     ShortcutIndex m_index;

@@ -14,7 +14,6 @@ public:
 
     [[nodiscard]] static VolumeControlService &shared();
 
-    [[nodiscard]] Audio::DeviceId defaultOutputDeviceID() const { return m_defaultOutputDeviceID; }
     void loadDefaultOutputDevice();
     // 0 when the volume cannot be read.
     [[nodiscard]] float getVolume();

@@ -1,50 +1,19 @@
 #include "screens/shortcuts/systemactiontable.h"
 
+#include "engine/systemaction.h"
 #include "language/languagemanager.h"
-#include "theme/systemcolors.h"
 
 #include <QStringBuilder>
 
 #include <cmath>
 
-namespace {
-
-struct Row
-{
-    SystemActionType type;
-    const char16_t *icon;
-    QColor (*color)();
-};
-
-// In the declaration order of the actions.
-const Row kRows[] = {
-    {SystemActionType::showDesktop, u"rectangle.grid.2x2", SystemColors::orange},
-    {SystemActionType::showLaunchpad, u"square.grid.4x3.fill", SystemColors::orange},
-    {SystemActionType::showMissionControl, u"rectangle.grid.3x2", SystemColors::orange},
-    {SystemActionType::lockScreen, u"lock.fill", SystemColors::blue},
-    {SystemActionType::ejectDisks, u"eject.fill", SystemColors::red},
-    {SystemActionType::sleep, u"moon.zzz.fill", SystemColors::blue},
-    {SystemActionType::volumeUp, u"speaker.wave.2.fill", SystemColors::green},
-    {SystemActionType::volumeDown, u"speaker.wave.1.fill", SystemColors::green},
-    {SystemActionType::mute, u"speaker.slash.fill", SystemColors::green},
-    {SystemActionType::screenshot, u"camera.viewfinder", SystemColors::purple},
-    {SystemActionType::screenRecording, u"record.circle", SystemColors::purple},
-    {SystemActionType::brightnessUp, u"sun.max.fill", SystemColors::yellow},
-    {SystemActionType::brightnessDown, u"sun.min.fill", SystemColors::yellow},
-};
-static_assert(std::size(kRows) == 13);
-
-const Row &rowOf(SystemActionType type) { return kRows[int(type)]; }
-
-} // namespace
-
 namespace SystemActionTable {
 
-QString iconName(SystemActionType type) { return QString::fromUtf16(rowOf(type).icon); }
+QString iconName(SystemActionType type) { return QString::fromUtf16(SystemAction::row(type).icon); }
 
 QString titleKey(SystemActionType type) { return u"system.action." % ShortcutAction::rawValue(type); }
 
-QColor color(SystemActionType type) { return rowOf(type).color(); }
+QColor color(SystemActionType type) { return SystemAction::row(type).color(); }
 
 const QList<Category> &categories()
 {

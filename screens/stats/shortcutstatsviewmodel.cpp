@@ -8,8 +8,6 @@
 #include "engine/shortcutstats.h"
 #include "language/languagemanager.h"
 #include "language/templateformatter.h"
-#include "platform/notificationcenter.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -47,16 +45,7 @@ ShortcutStatsViewModel::ShortcutStatsViewModel(QObject *parent)
         &ShortcutStatsViewModel::recompute);
     connect(
         &service, &ShortcutService::shortcutsChanged, this, &ShortcutStatsViewModel::shortcutsMayHaveChanged);
-    Platform::current().notificationCenter().addObserver(
-        kShortcutsChangedNotification, [this](const QVariantMap &) { shortcutsMayHaveChanged(); }, this);
     recompute();
-}
-
-ShortcutStatsViewModel::~ShortcutStatsViewModel()
-{
-    // QML may let go of the card after the platform is gone at exit.
-    if (Platform::isInstalled())
-        Platform::current().notificationCenter().removeObservers(this);
 }
 
 void ShortcutStatsViewModel::setSelectedRange(qint64 days)

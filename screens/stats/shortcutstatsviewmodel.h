@@ -30,7 +30,6 @@ class ShortcutStatsViewModel : public QObject
     Q_PROPERTY(TopShortcutsModel *topShortcuts READ topShortcuts CONSTANT)
 public:
     explicit ShortcutStatsViewModel(QObject *parent = nullptr);
-    ~ShortcutStatsViewModel() override;
 
     // The range shown, in days: the stored range when the card is made, written back to the
     // store at every change.

@@ -1,5 +1,6 @@
 #include "statsfigures.h"
 
+#include "engine/systemaction.h"
 #include "language/languagemanager.h"
 #include "platform/desktopkeys.h"
 #include "platform/platform.h"
@@ -46,22 +47,7 @@ QString actionIcon(const ShortcutAction &action)
     case ShortcutAction::ActionType::openWebsite: return QStringLiteral("globe");
     case ShortcutAction::ActionType::systemAction: break;
     }
-    switch (action.systemActionType()) {
-    case SystemActionType::showDesktop: return QStringLiteral("macwindow");
-    case SystemActionType::showLaunchpad: return QStringLiteral("square.grid.3x3.fill");
-    case SystemActionType::showMissionControl: return QStringLiteral("rectangle.3.group.fill");
-    case SystemActionType::lockScreen: return QStringLiteral("lock.fill");
-    case SystemActionType::ejectDisks: return QStringLiteral("eject.fill");
-    case SystemActionType::sleep: return QStringLiteral("powersleep");
-    case SystemActionType::volumeUp:
-    case SystemActionType::volumeDown:
-    case SystemActionType::mute: return QStringLiteral("speaker.wave.2.fill");
-    case SystemActionType::screenshot: return QStringLiteral("camera.fill");
-    case SystemActionType::screenRecording: return QStringLiteral("record.circle.fill");
-    case SystemActionType::brightnessUp:
-    case SystemActionType::brightnessDown: return QStringLiteral("sun.max.fill");
-    }
-    return QStringLiteral("questionmark.circle.fill");
+    return QString::fromUtf16(SystemAction::row(action.systemActionType()).statsIcon);
 }
 
 QString keySymbol(const QString &keyName)

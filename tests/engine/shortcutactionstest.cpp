@@ -1,5 +1,6 @@
 #include "enginetestsupport.h"
 
+#include "engine/shortcutactionrunner.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 #include "engine/volumecontrolservice.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using EngineTest::play;
@@ -99,6 +101,21 @@ private slots:
         QCOMPARE(executed.count(), 0);
         QVERIFY(ShortcutStats::shared().usageRecords().isEmpty());
         QVERIFY(!m_sim->simDefaults().contains(kShortcutsDefaultsKey));
+    }
+
+    // A caller hands in an entry of the service's own list while a listener holds a second copy
+    // of it and lets go of that copy at the change: counting the use must not leave the shortcut
+    // being run pointing into a list that is gone.
+    void entryOfTheOwnListRunsAfterAnotherCopyIsDropped()
+    {
+        ShortcutService &service = serviceWith(ShortcutAction::openWebsite(u"https://example.org/x"_s), 1);
+        std::optional<QList<Shortcut>> held = service.shortcuts();
+        connect(&service, &ShortcutService::shortcutsChanged, this, [&] { held.reset(); });
+        service.executeShortcut(service.shortcuts().first());
+        m_sim->simQueue().runUntilIdle();
+        QVERIFY(!held);
+        QCOMPARE(service.shortcuts().first().usageCount, qint64(2));
+        QCOMPARE(m_sim->simWorkspace().openedUrls(), QStringList{u"https://example.org/x"_s});
     }
 
     void disabledCopyIsCountedButDoesNothing()
@@ -221,16 +238,16 @@ private slots:
             u"ShortcutService - 执行AppleScript: "_s + Power::kEjectDisksScript.left(50) + u"..."_s)));
         QVERIFY(lines.contains(u"ShortcutService - AppleScript执行成功，输出: 无输出"_s));
 
-        lines = linesAfter([&] { service.sleepSystem(); });
+        lines = linesAfter([&] { ShortcutActionRunner::sleepSystem(); });
         QVERIFY(lines.contains(u"ShortcutService - 成功执行睡眠命令"_s));
         // The fallback only when the request could not be made at all.
         m_sim->simPower().setSleepUnavailable(u"no login manager"_s);
-        lines = linesAfter([&] { service.sleepSystem(); });
+        lines = linesAfter([&] { ShortcutActionRunner::sleepSystem(); });
         QVERIFY(lines.contains(u"ShortcutService - 执行睡眠命令失败: no login manager"_s));
         QCOMPARE(m_sim->simPower().requests(),
             (QStringList{u"script:eject"_s, u"sleep"_s, u"sleep"_s, u"script:sleep"_s}));
 
-        lines = linesAfter([&] { service.runAppleScript(u"do shell script \"rm -rf ~\""_s); });
+        lines = linesAfter([&] { ShortcutActionRunner::runAppleScript(u"do shell script \"rm -rf ~\""_s); });
         QVERIFY(lines.contains(u"ShortcutService - 创建AppleScript对象失败"_s));
         QCOMPARE(m_sim->simPower().requests().size(), 4);
     }
@@ -255,10 +272,9 @@ private slots:
         QFETCH(QList<float>, before);
         QFETCH(QList<float>, after);
         QFETCH(int, sounds);
-        ShortcutService &service = ShortcutService::shared();
         for (qsizetype i = 0; i < before.size(); ++i) {
             m_sim->simAudio().setDeviceVolume(41, before.at(i));
-            service.performSystemAction(SystemActionType(type));
+            ShortcutActionRunner::performSystemAction(SystemActionType(type));
             QCOMPARE(m_sim->simAudio().deviceVolume(41), after.at(i));
         }
         QCOMPARE(m_sim->simAudio().sounds(), QList<int>(sounds, 1104));
@@ -266,19 +282,18 @@ private slots:
 
     void volumeFollowsTheDefaultDevice()
     {
-        ShortcutService &service = ShortcutService::shared();
         m_sim->simAudio().setDeviceVolume(41, 0.2f);
-        service.performSystemAction(SystemActionType::volumeUp);
+        ShortcutActionRunner::performSystemAction(SystemActionType::volumeUp);
         m_sim->simAudio().setDefaultDevice(52);
         m_sim->simAudio().setDeviceVolume(52, 0.7f);
-        service.performSystemAction(SystemActionType::volumeUp);
+        ShortcutActionRunner::performSystemAction(SystemActionType::volumeUp);
         QCOMPARE(m_sim->simAudio().deviceVolume(41), 0.3f);
         QCOMPARE(m_sim->simAudio().deviceVolume(52), 0.8f);
 
         // No device at all: every step says why, and the sound still plays.
         m_sim->simAudio().setDefaultDevice(0);
         const QStringList lines
-            = linesAfter([&] { service.performSystemAction(SystemActionType::volumeUp); });
+            = linesAfter([&] { ShortcutActionRunner::performSystemAction(SystemActionType::volumeUp); });
         const QString status = QString::number(SimAudio::kNoDeviceStatus);
         QCOMPARE(lines.filter(u"失败"_s),
             (QStringList{u"获取默认输出设备失败: "_s + status, u"获取音量失败: "_s + status,
@@ -288,12 +303,12 @@ private slots:
 
     void applicationResultsReachTheConsole()
     {
-        ShortcutService &service = ShortcutService::shared();
-        QStringList lines = linesAfter(
-            [&] { service.openApplication(u"/usr/share/applications/org.example.Editor.desktop"_s); });
+        QStringList lines = linesAfter([&] {
+            ShortcutActionRunner::openApplication(u"/usr/share/applications/org.example.Editor.desktop"_s);
+        });
         QVERIFY(lines.contains(u"ShortcutService - 成功打开应用程序: org.example.Editor.desktop"_s));
         m_sim->simWorkspace().setFailure(u"No such application"_s);
-        lines = linesAfter([&] { service.openApplication(u"/nowhere"_s); });
+        lines = linesAfter([&] { ShortcutActionRunner::openApplication(u"/nowhere"_s); });
         QVERIFY(lines.contains(u"ShortcutService - 打开应用程序失败: No such application"_s));
     }
 };

@@ -1,51 +1,27 @@
-// What a shortcut does when it fires.
+#include "engine/shortcutactionrunner.h"
 
-#include "engine/shortcutservice.h"
-#include "engine/shortcutstats.h"
+#include "engine/systemaction.h"
 #include "engine/volumecontrolservice.h"
 #include "engine/webaddress.h"
 #include "platform/audio.h"
-#include "platform/console.h"
 #include "platform/consolelines.h"
+#include "platform/eventtaps.h"
+#include "platform/keyevent.h"
 #include "platform/mainqueue.h"
-#include "platform/notificationcenter.h"
 #include "platform/platform.h"
 #include "platform/power.h"
 #include "platform/workspace.h"
 
 #include <QStringBuilder>
 
-#include <limits>
+#include <algorithm>
 
 using ConsoleLines::say;
 
-namespace {
-constexpr quint64 kCommandControl = KeyEvent::kFlagCommand | KeyEvent::kFlagControl;
-constexpr quint64 kCommandShift = KeyEvent::kFlagCommand | KeyEvent::kFlagShift;
-} // namespace
+namespace ShortcutActionRunner {
 
-void ShortcutService::executeShortcut(const Shortcut &shortcut)
+void run(const ShortcutAction &action)
 {
-    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.keys.join(u'+'));
-    if (const std::optional<qsizetype> i = indexOfShortcut(shortcut.id)) {
-        Shortcut &entry = m_shortcuts[*i];
-        // A count at the largest value stays there instead of wrapping to a negative one.
-        if (entry.usageCount < std::numeric_limits<qint64>::max())
-            ++entry.usageCount;
-        const qint64 count = entry.usageCount;
-        emit shortcutsChanged();
-        saveShortcuts();
-        Platform::current().notificationCenter().post(kShortcutExecutedNotification,
-            {{QStringLiteral("shortcutId"), shortcut.id}, {QStringLiteral("usageCount"), count}});
-        ShortcutStats::shared().recordUsage(shortcut.id);
-    }
-    if (!shortcut.isEnabled) {
-        say(QStringLiteral("ShortcutService - 快捷键未启用，不执行操作"));
-        return;
-    }
-    say(QStringLiteral("ShortcutService - 执行快捷键: ") % shortcut.id % QStringLiteral(", 按键: ")
-        % shortcut.keys.join(u'+'));
-    const ShortcutAction &action = shortcut.action;
     switch (action.type()) {
     case ShortcutAction::ActionType::openApplication:
         say(QStringLiteral("ShortcutService - 打开应用程序: ") % action.path());
@@ -63,7 +39,7 @@ void ShortcutService::executeShortcut(const Shortcut &shortcut)
     }
 }
 
-void ShortcutService::openApplication(const QString &path)
+void openApplication(const QString &path)
 {
     say(QStringLiteral("ShortcutService - 尝试打开应用程序: ") % path);
     Platform::current().workspace().openApplication(path, [path](bool ok, const QString &detail) {
@@ -74,7 +50,7 @@ void ShortcutService::openApplication(const QString &path)
     });
 }
 
-void ShortcutService::openWebsite(const QString &text)
+void openWebsite(const QString &text)
 {
     if (!WebAddress::isOpenable(text)) {
         say(QStringLiteral("ShortcutService - 无效的URL: ") % text);
@@ -89,26 +65,16 @@ void ShortcutService::openWebsite(const QString &text)
     });
 }
 
-void ShortcutService::performSystemAction(SystemActionType type)
+void performSystemAction(SystemActionType type)
 {
     say(QStringLiteral("ShortcutService - 执行系统操作: ") % ShortcutAction::rawValue(type));
+    const SystemAction::Row &row = SystemAction::row(type);
+    if (row.postLine) {
+        say(QString::fromUtf16(row.postLine));
+        simulateKeyPress(row.keyCode, row.flags);
+        return;
+    }
     switch (type) {
-    case SystemActionType::showDesktop:
-        say(QStringLiteral("ShortcutService - 显示桌面"));
-        simulateKeyPress(103, 0);
-        break;
-    case SystemActionType::showLaunchpad:
-        say(QStringLiteral("ShortcutService - 显示启动台"));
-        simulateKeyPress(118, 0);
-        break;
-    case SystemActionType::showMissionControl:
-        say(QStringLiteral("ShortcutService - 显示调度中心"));
-        simulateKeyPress(99, 0);
-        break;
-    case SystemActionType::lockScreen:
-        say(QStringLiteral("ShortcutService - 锁定屏幕"));
-        simulateKeyPress(12, kCommandControl);
-        break;
     case SystemActionType::ejectDisks:
         say(QStringLiteral("ShortcutService - 弹出所有可移动磁盘"));
         runAppleScript(Power::kEjectDisksScript);
@@ -123,26 +89,18 @@ void ShortcutService::performSystemAction(SystemActionType type)
         changeVolume(-0.1f);
         break;
     case SystemActionType::mute: toggleMute(); break;
+    case SystemActionType::showDesktop:
+    case SystemActionType::showLaunchpad:
+    case SystemActionType::showMissionControl:
+    case SystemActionType::lockScreen:
     case SystemActionType::screenshot:
-        say(QStringLiteral("ShortcutService - 执行截图"));
-        simulateKeyPress(19, kCommandShift);
-        break;
     case SystemActionType::screenRecording:
-        say(QStringLiteral("ShortcutService - 切换屏幕录制"));
-        simulateKeyPress(21, kCommandShift);
-        break;
     case SystemActionType::brightnessUp:
-        say(QStringLiteral("ShortcutService - 增加屏幕亮度"));
-        simulateKeyPress(144, 0);
-        break;
-    case SystemActionType::brightnessDown:
-        say(QStringLiteral("ShortcutService - 降低屏幕亮度"));
-        simulateKeyPress(145, 0);
-        break;
+    case SystemActionType::brightnessDown: break; // their gestures are posted above
     }
 }
 
-void ShortcutService::changeVolume(float delta)
+void changeVolume(float delta)
 {
     VolumeControlService &volume = VolumeControlService::shared();
     const float v = volume.getVolume() + delta;
@@ -150,14 +108,14 @@ void ShortcutService::changeVolume(float delta)
     Platform::current().audio().playSystemSound(Audio::kVolumeChangeSound);
 }
 
-void ShortcutService::toggleMute()
+void toggleMute()
 {
     say(QStringLiteral("ShortcutService - 切换静音状态"));
     VolumeControlService &volume = VolumeControlService::shared();
     volume.setVolume(volume.getVolume() > 0 ? 0.0f : 0.5f);
 }
 
-void ShortcutService::simulateKeyPress(quint16 keyCode, quint64 flags)
+void simulateKeyPress(quint16 keyCode, quint64 flags)
 {
     say(QStringLiteral("ShortcutService - 模拟按键: keyCode=") % QString::number(keyCode)
         % QStringLiteral(", flags=") % QStringLiteral("0x") % QString::number(flags, 16));
@@ -176,7 +134,7 @@ void ShortcutService::simulateKeyPress(quint16 keyCode, quint64 flags)
     });
 }
 
-void ShortcutService::runAppleScript(const QString &source)
+void runAppleScript(const QString &source)
 {
     say(QStringLiteral("ShortcutService - 执行AppleScript: ") % source.left(50) % QStringLiteral("..."));
     const std::optional<Power::ScriptTask> task = Power::scriptTask(source);
@@ -193,10 +151,10 @@ void ShortcutService::runAppleScript(const QString &source)
     });
 }
 
-void ShortcutService::sleepSystem()
+void sleepSystem()
 {
     say(QStringLiteral("ShortcutService - 使系统进入睡眠状态"));
-    Platform::current().power().sleep([this](bool ok, const QString &detail) {
+    Platform::current().power().sleep([](bool ok, const QString &detail) {
         if (ok) {
             say(QStringLiteral("ShortcutService - 成功执行睡眠命令"));
             return;
@@ -205,3 +163,5 @@ void ShortcutService::sleepSystem()
         runAppleScript(Power::kSleepScript);
     });
 }
+
+} // namespace ShortcutActionRunner
