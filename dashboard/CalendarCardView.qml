@@ -54,7 +54,7 @@ Item {
                 text: root.model.title
                 textFormat: Text.PlainText
                 font.family: TextStyles.roundedFamily
-                font.pixelSize: 13 * root.s
+                font.pixelSize: TextStyles.body * root.s
                 color: SystemColors.label
             }
         }
@@ -68,9 +68,8 @@ Item {
             Shadow {
                 anchors.fill: panel
                 target: panel
-                blur: 3 * root.s
-                verticalOffset: root.s
-                color: Qt.rgba(0, 0, 0, 0.05)
+                look: Shadows.panel
+                magnification: root.s
             }
             Rectangle {
                 id: panel

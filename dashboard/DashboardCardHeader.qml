@@ -40,7 +40,7 @@ Item {
             text: root.title
             textFormat: Text.PlainText
             font.family: TextStyles.roundedFamily
-            font.pixelSize: 15 * root.s
+            font.pixelSize: TextStyles.title3 * root.s
             font.weight: Font.DemiBold
             color: SystemColors.label
         }

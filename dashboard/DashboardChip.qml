@@ -39,7 +39,7 @@ Item {
         GradientText {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
-            font.pixelSize: 11 * root.s
+            font.pixelSize: TextStyles.subheadline * root.s
             colors: root.colors
             unitStart: root.start
             unitEnd: root.end

@@ -176,7 +176,7 @@ Item {
                                         text: root.model.lunarText
                                         textFormat: Text.PlainText
                                         font.family: TextStyles.roundedFamily
-                                        font.pixelSize: 12 * root.s
+                                        font.pixelSize: TextStyles.callout * root.s
                                         lineHeightMode: Text.FixedHeight
                                         lineHeight: Math.ceil(font.pixelSize * 1.2)
                                         color: SystemColors.secondaryLabel
@@ -185,7 +185,7 @@ Item {
                                         objectName: "festivalText"
                                         visible: root.model.festivalText.length > 0
                                         text: root.model.festivalText
-                                        font.pixelSize: 12 * root.s
+                                        font.pixelSize: TextStyles.callout * root.s
                                         font.weight: Font.Medium
                                         colors: [SystemColors.red, SystemColors.orange]
                                         unitStart: Qt.point(0, 0)

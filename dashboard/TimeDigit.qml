@@ -18,9 +18,8 @@ Item {
     Shadow {
         anchors.fill: tile
         target: tile
-        blur: 4 * root.s
-        verticalOffset: 2 * root.s
-        color: Qt.rgba(0, 0, 0, 0.1)
+        look: Shadows.tile
+        magnification: root.s
     }
     GradientRect {
         id: tile

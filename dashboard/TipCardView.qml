@@ -146,7 +146,7 @@ Item {
                         // A quote tip's fixed Chinese title keeps the Chinese face.
                         font.family: root.tip.titleLanguage !== undefined ? TextStyles.familyOf(root.tip.titleLanguage)
                                                                           : TextStyles.roundedFamily
-                        font.pixelSize: 17 * root.s
+                        font.pixelSize: TextStyles.title2 * root.s
                         font.weight: Font.DemiBold
                         color: SystemColors.readable(root.categoryColor, SystemColors.withOpacity(SystemColors.secondaryLabel, 0.07))
                     }
@@ -190,7 +190,7 @@ Item {
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.family: TextStyles.roundedFamily
-                                font.pixelSize: 15 * root.s
+                                font.pixelSize: TextStyles.title3 * root.s
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: fontMetrics.height + 5 * root.s
                                 color: SystemColors.label
@@ -198,7 +198,7 @@ Item {
                                 FontMetrics {
                                     id: fontMetrics
                                     font.family: TextStyles.roundedFamily
-                                    font.pixelSize: 15 * root.s
+                                    font.pixelSize: TextStyles.title3 * root.s
                                 }
                             }
                             Text {
@@ -211,7 +211,7 @@ Item {
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.family: TextStyles.roundedFamily
-                                font.pixelSize: 13 * root.s
+                                font.pixelSize: TextStyles.body * root.s
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: detailMetrics.height + 4 * root.s
                                 color: SystemColors.secondaryLabel
@@ -219,7 +219,7 @@ Item {
                                 FontMetrics {
                                     id: detailMetrics
                                     font.family: TextStyles.roundedFamily
-                                    font.pixelSize: 13 * root.s
+                                    font.pixelSize: TextStyles.body * root.s
                                 }
                             }
                         }
@@ -254,7 +254,7 @@ Item {
                             text: root.tip.categoryName
                             textFormat: Text.PlainText
                             font.family: TextStyles.roundedFamily
-                            font.pixelSize: 12 * root.s
+                            font.pixelSize: TextStyles.callout * root.s
                             color: SystemColors.readable(root.categoryColor, SystemColors.withOpacity(root.categoryColor, 0.1))
                         }
                     }

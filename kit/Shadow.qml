@@ -5,10 +5,13 @@ import Tarnello
 // `blur` is the shadow's radius in points; the shadow draws the target's shape only. A rounded
 // rectangle (an item with a `radius`, filled) casts its shadow from a stretched picture of the
 // blur, a symbol the blurred shape of its glyph, any other item the shadow of its box.
+// `look` is one of the named looks of `Shadows`; `magnification` scales it with a scaled card.
 RoundedShadow {
     id: root
 
     property Item target
+    property var look: Shadows.card
+    property real magnification: 1
 
     // The target as whatever it is: a rounded rectangle has a radius and maybe a fill, a
     // symbol its glyph.
@@ -18,8 +21,9 @@ RoundedShadow {
         && (shape.color === undefined || shape.color.a > 0)
 
     visible: target !== null
-    blur: 8
-    color: "black"
+    blur: look.blur * magnification
+    verticalOffset: look.offset * magnification
+    color: Qt.rgba(0, 0, 0, SystemColors.isDark && look.darkOpacity !== undefined ? look.darkOpacity : look.opacity)
     radius: rounded ? shape.radius : 0
     // A see-through fill casts a fainter shadow, as its blurred picture would.
     fillOpacity: rounded && shape.color !== undefined ? shape.color.a : 1

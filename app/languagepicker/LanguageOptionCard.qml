@@ -30,9 +30,8 @@ Item {
     Shadow {
         anchors.fill: fill
         target: fill
-        blur: 15
-        verticalOffset: 5
-        color: root.isSelected ? SystemColors.withOpacity(SystemColors.blue, 0.15) : Qt.rgba(0, 0, 0, 0.03)
+        look: Shadows.option
+        color: root.isSelected ? SystemColors.withOpacity(SystemColors.blue, 0.15) : Qt.rgba(0, 0, 0, Shadows.option.opacity)
         Behavior on color {
             ColorAnimation { duration: Curves.snappyDuration }
         }
@@ -94,8 +93,7 @@ Item {
             Shadow {
                 anchors.fill: badgeCircle
                 target: badgeCircle
-                blur: 4
-                verticalOffset: 2
+                look: Shadows.tile
                 color: Qt.rgba(0, 0, 0, 0.05)
             }
             GradientRect {
@@ -133,7 +131,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: TextStyles.familyOf(root.subtitleLanguage)
-                font.pixelSize: 12
+                font.pixelSize: TextStyles.callout
                 color: SystemColors.secondaryLabel
             }
         }

@@ -119,8 +119,7 @@ Item {
                     Shadow {
                         anchors.fill: globe
                         target: globe
-                        blur: 10
-                        verticalOffset: 5
+                        look: Shadows.glow
                         color: SystemColors.withOpacity(SystemColors.blue, 0.3)
                     }
                     SymbolIcon {
@@ -154,7 +153,7 @@ Item {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.family: TextStyles.familyOf(selection.titleLanguage)
-                    font.pixelSize: 17
+                    font.pixelSize: TextStyles.title2
                     color: SystemColors.secondaryLabel
                 }
             }
@@ -221,8 +220,7 @@ Item {
                     Shadow {
                         anchors.fill: buttonFill
                         target: buttonFill
-                        blur: 8
-                        verticalOffset: 4
+                        look: Shadows.card
                         color: SystemColors.withOpacity(SystemColors.blue, 0.3)
                     }
                     GradientRect {
@@ -240,7 +238,7 @@ Item {
                         text: selection.continueLabel
                         textFormat: Text.PlainText
                         font.family: TextStyles.familyOf(selection.footerLanguage)
-                        font.pixelSize: 17
+                        font.pixelSize: TextStyles.title2
                         font.weight: Font.Medium
                         color: "white"
                     }
@@ -261,7 +259,7 @@ Item {
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.family: TextStyles.familyOf(selection.footerLanguage)
-                    font.pixelSize: 13
+                    font.pixelSize: TextStyles.body
                     color: SystemColors.secondaryLabel
                 }
             }

@@ -41,8 +41,7 @@ Item {
             anchors.fill: capsule
             target: capsule
             visible: root.fill.a > 0 && root.shadowColor.a > 0
-            blur: 3
-            verticalOffset: 2
+            look: Shadows.button
             color: root.shadowColor
         }
 

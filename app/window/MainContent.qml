@@ -198,8 +198,9 @@ ListView {
     }
 
     // The shortcut card and its list block behind the rows.
-    TallCardFrame {
+    CardFrame {
         objectName: "shortcutCardFrame"
+        flatHairline: true
         parent: root.contentItem
         z: -2
         x: root.cardInset
@@ -207,8 +208,9 @@ ListView {
         y: root.headerPart ? root.headerPart.y + root.headerPart.cardTop : 0
         height: root.footerPart ? root.footerPart.y + root.footerPart.cardBottom - 8 - y : 0
     }
-    TallCardFrame {
+    CardFrame {
         objectName: "listBlockFrame"
+        flatHairline: true
         parent: root.contentItem
         z: -1
         visible: root.hasShortcuts

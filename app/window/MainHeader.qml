@@ -19,9 +19,7 @@ Item {
     Shadow {
         anchors.fill: background
         target: background
-        blur: 2
-        verticalOffset: 1
-        color: Qt.rgba(0, 0, 0, 0.05)
+        look: Shadows.chip
     }
 
     Rectangle {
@@ -71,8 +69,7 @@ Item {
             Shadow {
                 anchors.fill: pillBackground
                 target: pillBackground
-                blur: 2
-                verticalOffset: 1
+                look: Shadows.chip
                 color: Qt.rgba(0, 0, 0, 0.1)
             }
 
@@ -145,8 +142,7 @@ Item {
             Shadow {
                 anchors.fill: badgeBackground
                 target: badgeBackground
-                blur: 1
-                verticalOffset: 1
+                look: Shadows.keyCap
                 color: Qt.rgba(0, 0, 0, 0.05)
             }
 
@@ -182,7 +178,7 @@ Item {
                     text: (LanguageManager.revision, root.keyboard.localizedName(badge.state))
                     textFormat: Text.PlainText
                     font.family: TextStyles.family
-                    font.pixelSize: 12
+                    font.pixelSize: TextStyles.callout
                     font.weight: Font.Medium
                     color: badge.stateColor
                 }

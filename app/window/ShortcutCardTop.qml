@@ -64,8 +64,7 @@ Item {
                 Shadow {
                     anchors.fill: faceBackground
                     target: faceBackground
-                    blur: 4
-                    verticalOffset: 2
+                    look: Shadows.tile
                     color: SystemColors.withOpacity(SystemColors.purple, 0.2)
                 }
 

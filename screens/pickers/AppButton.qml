@@ -34,8 +34,7 @@ Item {
             Shadow {
                 anchors.fill: fill
                 target: fill
-                blur: root.isHovering ? 8 : 4
-                verticalOffset: root.isHovering ? 4 : 2
+                look: root.isHovering ? Shadows.hover : Shadows.tile
                 color: SystemColors.withOpacity(root.color, root.isHovering ? 0.3 : 0.1)
             }
             GradientRect {

@@ -36,8 +36,7 @@ Item {
     Shadow {
         anchors.fill: background
         target: background
-        blur: 8
-        verticalOffset: 4
+        look: Shadows.card
         color: SystemColors.withOpacity(ThemeColors.shadow, 0.15)
     }
     // The regular material: a window background, translucent, with a hairline. The theme's
@@ -87,8 +86,7 @@ Item {
             Shadow {
                 anchors.fill: symbol
                 target: symbol
-                blur: 10
-                verticalOffset: 5
+                look: Shadows.glow
                 color: SystemColors.withOpacity(SystemColors.purple, 0.3)
                 rotation: symbol.rotation
             }
@@ -186,8 +184,7 @@ Item {
                     Shadow {
                         anchors.fill: capsule
                         target: capsule
-                        blur: root.isHovering ? 8 : 4
-                        verticalOffset: root.isHovering ? 4 : 2
+                        look: root.isHovering ? Shadows.hover : Shadows.tile
                         color: SystemColors.withOpacity(SystemColors.purple, root.isHovering ? 0.4 : 0.2)
                         scale: capsule.scale
                         Behavior on blur { Spring {} }

@@ -70,9 +70,7 @@ Item {
                     visible: root.joined
                     anchors.fill: chip
                     target: chip
-                    blur: 1
-                    verticalOffset: 1
-                    color: Qt.rgba(0, 0, 0, 0.1)
+                    look: Shadows.keyCap
                 }
                 KeyChip {
                     id: chip

@@ -19,8 +19,7 @@ Item {
     Shadow {
         anchors.fill: fill
         target: fill
-        blur: 2
-        verticalOffset: 1
+        look: Shadows.chip
         color: SystemColors.withOpacity(ThemeColors.shadow, 0.15)
     }
 

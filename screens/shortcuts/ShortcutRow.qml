@@ -53,9 +53,7 @@ Item {
             Shadow {
                 anchors.fill: keyGroupBackground
                 target: keyGroupBackground
-                blur: 2
-                verticalOffset: 1
-                color: Qt.rgba(0, 0, 0, 0.05)
+                look: Shadows.chip
             }
             // As wide as the keys shown, when some of them give way.
             Rectangle {

@@ -19,9 +19,7 @@ Item {
     Shadow {
         anchors.fill: frame
         target: frame
-        blur: 8
-        verticalOffset: 4
-        color: Qt.rgba(0, 0, 0, root.dark ? 0.3 : 0.1)
+        look: Shadows.statisticsCard
     }
 
     Rectangle {

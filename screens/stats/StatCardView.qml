@@ -33,9 +33,7 @@ Item {
         objectName: "tileShadow"
         anchors.fill: body
         target: body
-        blur: root.isHovering ? 10 : 6
-        verticalOffset: root.isHovering ? 5 : 3
-        color: Qt.rgba(0, 0, 0, SystemColors.isDark ? 0.25 : 0.15)
+        look: root.isHovering ? Shadows.statTileHover : Shadows.statTile
 
         Behavior on blur {
             Spring { response: 0.2; damping: 0.7 }

@@ -29,7 +29,7 @@ Rectangle {
         text: root.symbol
         textFormat: Text.PlainText
         font.family: TextStyles.family
-        font.pixelSize: 11
+        font.pixelSize: TextStyles.subheadline
         font.weight: Font.Medium
         color: ThemeColors.readable(ThemeColors.keyColor(root.keyName, ThemeColors.revision),
             Qt.tint(ThemeColors.cardBackground, ThemeColors.keyBackground(root.keyName, ThemeColors.revision)))

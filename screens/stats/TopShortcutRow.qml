@@ -25,9 +25,7 @@ Item {
     Shadow {
         anchors.fill: background
         target: background
-        blur: 4
-        verticalOffset: 2
-        color: Qt.rgba(0, 0, 0, 0.1)
+        look: Shadows.tile
     }
 
     Rectangle {

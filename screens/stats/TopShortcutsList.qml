@@ -43,9 +43,7 @@ Rectangle {
             Shadow {
                 anchors.fill: boxBackground
                 target: boxBackground
-                blur: 8
-                verticalOffset: 4
-                color: Qt.rgba(0, 0, 0, root.dark ? 0.25 : 0.15)
+                look: Shadows.box
             }
 
             Rectangle {
