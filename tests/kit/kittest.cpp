@@ -241,8 +241,7 @@ void KitTest::sheetDismissalClearsTheFlagOnce()
         // Under a window manager a new window has the keys only once it is given focus.
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTest::keyClick(sheet, Qt::Key_Escape);
-    }
-    else
+    } else
         sheet->close();
     QTRY_VERIFY(!sheet->isVisible());
     QCOMPARE(object->property("clears").toInt(), 1);
@@ -332,13 +331,13 @@ void KitTest::symbolIconShowsWhatItsNameGives()
     bool frameShown = false;
     bool paintedShown = false;
     for (QQuickItem *child : icon->childItems()) {
-        if (child->inherits("QQuickText")) {
+        if (child->objectName() == u"symbolGlyph") {
             if (child->isVisible())
                 text = child->property("text").toString();
             continue;
         }
         for (QQuickItem *made : child->childItems()) {
-            frameShown |= made->inherits("QQuickRectangle") && made->isVisible();
+            frameShown |= made->objectName() == u"symbolPlaceholderFrame" && made->isVisible();
             paintedShown |= qobject_cast<GradientPaint *>(made) != nullptr && made->isVisible();
         }
     }
