@@ -8,6 +8,7 @@
 
 #include "benchframes.h"
 #include "benchrenderer.h"
+#include "benchscene.h"
 #include "dashboard/modulevisibilitymanager.h"
 #include "dashboard/tipsviewmodel.h"
 #include "language/languagemanager.h"
@@ -86,16 +87,14 @@ Shown show(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &propert
 
 // The platform at a quiet hour (no band of the day, day or holiday changes within minutes),
 // the view models, and both windows, made once.
-struct Stage
+struct Stage : BenchScene
 {
     Stage()
+        : BenchScene([](SimPlatform &sim) {
+            sim.simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("en"));
+            sim.simClock().setNow(QDateTime(QDate(2025, 4, 16), QTime(10, 15, 0)));
+        })
     {
-        sim = &SimPlatform::install();
-        sim->simDefaults().setString(QStringLiteral("selectedLanguage"), QStringLiteral("en"));
-        sim->simClock().setNow(QDateTime(QDate(2025, 4, 16), QTime(10, 15, 0)));
-        (void)LanguageManager::shared();
-        sim->simQueue().runUntilIdle();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         manager = std::make_unique<ModuleVisibilityManager>();
         tips = std::make_unique<TipsViewModel>();
         row = show(engine, kRow,
@@ -106,8 +105,6 @@ struct Stage
         sim->simQueue().runUntilIdle();
     }
 
-    SimPlatform *sim = nullptr;
-    QQmlEngine engine;
     std::unique_ptr<ModuleVisibilityManager> manager;
     std::unique_ptr<TipsViewModel> tips;
     Shown row;

@@ -7,6 +7,7 @@
 
 #include "benchframes.h"
 #include "benchrenderer.h"
+#include "benchscene.h"
 
 #include "language/languagemanager.h"
 #include "platform/sim/simmainqueue.h"
@@ -59,25 +60,9 @@ const QByteArray kOneLabelSheet = R"(
     })";
 
 // The platform, the engine and the main window the sheets are shown over, made once.
-struct Stage
+struct Stage : BenchScene
 {
-    Stage()
-    {
-        sim = &SimPlatform::install();
-        (void)LanguageManager::shared();
-        sim->simQueue().runUntilIdle();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nWindow { width: 600; height: 550; visible: true }\n",
-            QUrl(QStringLiteral("qrc:/bench/Main.qml")));
-        main.reset(qobject_cast<QQuickWindow *>(component.create()));
-        if (!main)
-            std::fprintf(stderr, "settingssheetbench: %s\n", qPrintable(component.errorString()));
-    }
-
-    SimPlatform *sim = nullptr;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> main;
+    std::unique_ptr<QQuickWindow> main = makeMainWindow(engine, "settingssheetbench");
 };
 
 // Made on first use, and gone before the application object.
@@ -88,17 +73,6 @@ Stage &stage()
     if (!g_stage)
         g_stage = std::make_unique<Stage>();
     return *g_stage;
-}
-
-// Makes the sheet over the main window (which shows it at once) and returns it.
-std::unique_ptr<QQuickWindow> present(QQmlComponent &component)
-{
-    QObject *object = component.beginCreate(stage().engine.rootContext());
-    auto *sheet = qobject_cast<QQuickWindow *>(object);
-    if (sheet)
-        sheet->setTransientParent(stage().main.get());
-    component.completeCreate();
-    return std::unique_ptr<QQuickWindow>(sheet);
 }
 
 void showSheet(benchmark::State &state, const QByteArray &qml)
@@ -113,7 +87,7 @@ void showSheet(benchmark::State &state, const QByteArray &qml)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<QQuickWindow> sheet = present(component);
+        std::unique_ptr<QQuickWindow> sheet = presentSheet(component, s.main.get());
         const bool shown = sheet && waitForFrame(sheet.get());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         if (!shown) {
@@ -148,7 +122,7 @@ void BM_LanguageChangeWithSheetShown(benchmark::State &state)
     Stage &s = stage();
     QQmlComponent component(&s.engine);
     component.setData(kSettingsSheet, QUrl(QStringLiteral("qrc:/bench/Sheet.qml")));
-    std::unique_ptr<QQuickWindow> sheet = present(component);
+    std::unique_ptr<QQuickWindow> sheet = presentSheet(component, s.main.get());
     if (!sheet || !waitForFrame(sheet.get())) {
         state.SkipWithError("the sheet drew no frame");
         return;

@@ -6,6 +6,7 @@
 // the sheet is rebuilt.
 
 #include "benchrenderer.h"
+#include "benchscene.h"
 #include "engine/shortcutviewmodel.h"
 #include "language/languagemanager.h"
 #include "platform/keyevent.h"
@@ -62,14 +63,10 @@ QQuickItem *drawnItem(QQuickItem *root, const QString &name)
 }
 
 // The platform, the form and the add sheet showing it with the website kind chosen.
-struct Stage
+struct Stage : BenchScene
 {
     Stage()
     {
-        sim = &SimPlatform::install();
-        (void)LanguageManager::shared();
-        sim->simQueue().runUntilIdle();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         viewModel = std::make_unique<ShortcutViewModel>();
         viewModel->setActionType(ShortcutViewModel::ActionType::website);
         viewModel->setNewShortcutKeys({QStringLiteral("Command"), QStringLiteral("K")});
@@ -103,8 +100,6 @@ struct Stage
         return swapped;
     }
 
-    SimPlatform *sim = nullptr;
-    QQmlEngine engine;
     std::unique_ptr<ShortcutViewModel> viewModel;
     std::unique_ptr<QQuickWindow> sheet;
     QQuickItem *field = nullptr;

@@ -2,21 +2,15 @@
 // first frame, with 1,000 stored shortcuts next to 10. The list makes only the rows in view, so
 // the stored count should barely show.
 
+#include "benchframes.h"
 #include "benchrenderer.h"
+#include "benchscene.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutviewmodel.h"
-#include "language/languagemanager.h"
-#include "platform/sim/simmainqueue.h"
-#include "platform/sim/simplatform.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -59,25 +53,9 @@ QList<Shortcut> shortcuts(int count)
 }
 
 // The platform, the engine and the main window the sheet is shown over, made once.
-struct Stage
+struct Stage : BenchScene
 {
-    Stage()
-    {
-        sim = &SimPlatform::install();
-        (void)LanguageManager::shared();
-        sim->simQueue().runUntilIdle();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nWindow { width: 600; height: 550; visible: true }\n",
-            QUrl(QStringLiteral("qrc:/bench/Main.qml")));
-        main.reset(qobject_cast<QQuickWindow *>(component.create()));
-        if (!main)
-            std::fprintf(stderr, "shortcutscreensbench: %s\n", qPrintable(component.errorString()));
-    }
-
-    SimPlatform *sim = nullptr;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> main;
+    std::unique_ptr<QQuickWindow> main = makeMainWindow(engine, "shortcutscreensbench");
 };
 
 std::unique_ptr<Stage> g_stage;
@@ -87,23 +65,6 @@ Stage &stage()
     if (!g_stage)
         g_stage = std::make_unique<Stage>();
     return *g_stage;
-}
-
-// Waits for the first frame of `window`; false when none comes within a few seconds.
-bool waitForFrame(QQuickWindow *window)
-{
-    QEventLoop loop;
-    bool swapped = false;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &loop,
-        [&] {
-            swapped = true;
-            loop.quit();
-        },
-        Qt::QueuedConnection);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return swapped;
 }
 
 void showList(benchmark::State &state, int count)
@@ -121,15 +82,9 @@ void showList(benchmark::State &state, int count)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QObject *object = component.beginCreate(s.engine.rootContext());
-        auto *sheet = qobject_cast<QQuickWindow *>(object);
-        if (sheet)
-            sheet->setTransientParent(s.main.get());
-        component.setInitialProperties(
-            object, {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
-        component.completeCreate();
-        std::unique_ptr<QQuickWindow> shown(sheet);
-        const bool drawn = sheet && waitForFrame(sheet);
+        std::unique_ptr<QQuickWindow> sheet = presentSheet(
+            component, s.main.get(), {{QStringLiteral("viewModel"), QVariant::fromValue(&viewModel)}});
+        const bool drawn = sheet && waitForFrame(sheet.get());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         if (!drawn) {
             state.SkipWithError("the sheet drew no frame");
@@ -138,7 +93,7 @@ void showList(benchmark::State &state, int count)
         // What the sheet lists, so a run that showed no shortcuts is seen as such.
         if (const QObject *list = sheet->findChild<QObject *>(QStringLiteral("shortcutList")))
             state.counters["rows_listed"] = list->property("count").toInt();
-        shown.reset();
+        sheet.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         s.sim->simQueue().runUntilIdle();

@@ -7,6 +7,7 @@
 
 #include "benchframes.h"
 #include "benchrenderer.h"
+#include "benchscene.h"
 #include "engine/shortcutservice.h"
 #include "engine/shortcutstats.h"
 
@@ -46,21 +47,15 @@ const QByteArray kCardWindow = R"(
     })";
 
 // The platform and the engine, made once: the engine's singletons hold the shared services.
-struct Stage
+struct Stage : BenchScene
 {
     Stage()
+        : BenchScene([](SimPlatform &sim) { StatsFixture::store(sim, StatsFixture::sevenShortcuts(), {}); })
     {
-        sim = &SimPlatform::install();
-        (void)LanguageManager::shared();
-        StatsFixture::store(*sim, StatsFixture::sevenShortcuts(), {});
         (void)ShortcutService::shared();
         (void)ShortcutStats::shared();
         sim->simQueue().runUntilIdle();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
-
-    SimPlatform *sim = nullptr;
-    QQmlEngine engine;
 };
 
 std::unique_ptr<Stage> g_stage;

@@ -28,7 +28,6 @@ public:
     explicit TipsViewModel(QObject *parent = nullptr);
     ~TipsViewModel() override;
 
-    [[nodiscard]] QuoteManager &quoteManager() const { return m_quoteManager; }
     [[nodiscard]] const TipModel &currentTip() const { return m_currentTip; }
     [[nodiscard]] const QList<TipModel> &tips() const { return m_tips; }
 

@@ -38,7 +38,6 @@ public:
     // The monitoring switch: while it is off, no keyboard is watched, whoever asks (the start-up
     // watch of the stored keyboard, a reconnect, a pending retry).
     void setMonitoringAllowed(bool allowed) { m_monitoringAllowed = allowed; }
-    [[nodiscard]] bool isMonitoringAllowed() const { return m_monitoringAllowed; }
 
     [[nodiscard]] const std::optional<QString> &monitoringDeviceID() const { return m_monitoringDeviceID; }
     [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }

@@ -108,7 +108,6 @@ public:
     }
     [[nodiscard]] qint64 batteryLevel() const { return m_batteryLevel; }
     [[nodiscard]] BatteryState batteryState() const { return m_batteryState; }
-    [[nodiscard]] const QHash<QString, QString> &deviceNameToIdMap() const { return m_deviceNameToIdMap; }
     [[nodiscard]] KeyboardDeviceService &deviceService() const { return m_deviceService; }
 
     Q_INVOKABLE void refreshDeviceList();

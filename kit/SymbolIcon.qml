@@ -24,6 +24,7 @@ Item {
     // for the icons that show them (each text would load a face of its own size).
     Text {
         id: glyphText
+        objectName: "symbolGlyph"
         anchors.centerIn: parent
         visible: !root.mapped || root.gradient.length < 2
         text: root.missing ? "?" : root.glyph
@@ -51,6 +52,7 @@ Item {
         anchors.fill: parent
         active: root.missing
         sourceComponent: Rectangle {
+            objectName: "symbolPlaceholderFrame"
             color: "transparent"
             border.color: "#FF00FF"
             border.width: 1

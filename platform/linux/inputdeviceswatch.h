@@ -22,7 +22,6 @@ public:
     // False when the folder cannot be watched (it does not exist, or inotify is unavailable).
     bool start(const QString &dir);
     void stop();
-    [[nodiscard]] bool isWatching() const { return m_fd >= 0; }
 
 private:
     void readEvents();

@@ -38,7 +38,6 @@ public:
     // test hold a scan half-way.
     void setPairedDevicesGate(std::function<void()> gate);
     [[nodiscard]] int state() const { return m_state; }
-    [[nodiscard]] bool hasStateHandler() const { return bool(m_stateHandler); }
 
 private:
     SimMainQueue &m_queue;

@@ -66,17 +66,16 @@ class SimAccessibilityTrust : public AccessibilityTrust
 public:
     [[nodiscard]] bool isTrusted(bool prompt) override
     {
-        prompt ? ++m_promptedChecks : ++m_silentChecks;
+        if (prompt)
+            ++m_promptedChecks;
         return m_trusted;
     }
     void setTrusted(bool trusted) { m_trusted = trusted; }
     [[nodiscard]] int promptedChecks() const { return m_promptedChecks; }
-    [[nodiscard]] int silentChecks() const { return m_silentChecks; }
 
 private:
     bool m_trusted = true;
     int m_promptedChecks = 0;
-    int m_silentChecks = 0;
 };
 
 // Alerts answered from a script, one at a time on the simulated queue; unscripted alerts are

@@ -70,6 +70,7 @@ Window {
                 Layout.fillWidth: true
 
                 Label {
+                    objectName: "alertMessage"
                     text: root.messageText
                     textFormat: Text.PlainText
                     font.family: root.textFamily
@@ -81,6 +82,7 @@ Window {
                 }
 
                 Label {
+                    objectName: "alertInformativeText"
                     text: root.informativeText
                     textFormat: Text.PlainText
                     font.family: root.textFamily

@@ -471,7 +471,7 @@ void SettingsViewTest::scrollBarLeavesTheRowsWhole()
     // Three themes and four languages are taller than the sheet: the sections scroll.
     QQuickItem *bar = nullptr;
     for (QQuickItem *item : drawnItems(m_scene->root()))
-        if (item->inherits("QQuickScrollBar"))
+        if (item->objectName() == u"settingsScrollBar")
             bar = item;
     QVERIFY(bar);
     QTRY_VERIFY(bar->isVisible() && bar->width() > 0);

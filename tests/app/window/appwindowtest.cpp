@@ -473,8 +473,10 @@ void AppWindowTest::aLeavingRowStaysInsideItsCard()
             button = item;
     QVERIFY(button);
     QQuickItem *rowItem = button;
-    while (rowItem->parentItem() && !rowItem->parentItem()->parentItem()->inherits("QQuickListView"))
+    while (rowItem->parentItem() && rowItem->parentItem()->parentItem()
+        && rowItem->parentItem()->parentItem()->objectName() != u"mainContent")
         rowItem = rowItem->parentItem();
+    QVERIFY(rowItem->parentItem() && rowItem->parentItem()->parentItem());
     QPointer<QQuickItem> leaving = rowItem;
     const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
     QTest::mouseMove(m_window->window(), at);

@@ -16,19 +16,20 @@ namespace {
 void chooseRenderer() { RenderChoice::applyForThisMachine(); }
 Q_CONSTRUCTOR_FUNCTION(chooseRenderer)
 
-// Items of `type` in visual order; delegates of a Repeater are children in the item tree only.
-void collect(QQuickItem *item, const char *type, QList<QQuickItem *> &found)
+// Items whose object name starts with `prefix`, in visual order; delegates of a Repeater are
+// children in the item tree only.
+void collect(QQuickItem *item, QStringView prefix, QList<QQuickItem *> &found)
 {
-    if (item->inherits(type))
+    if (item->objectName().startsWith(prefix))
         found.append(item);
     for (QQuickItem *child : item->childItems())
-        collect(child, type, found);
+        collect(child, prefix, found);
 }
 
 QList<QQuickItem *> buttonsOf(QQuickWindow *window)
 {
     QList<QQuickItem *> buttons;
-    collect(window->contentItem(), "QQuickAbstractButton", buttons);
+    collect(window->contentItem(), u"alertButton", buttons);
     return buttons;
 }
 
@@ -223,9 +224,13 @@ private slots:
         QVERIFY(window);
         QStringList families;
         QList<QQuickItem *> texts;
-        collect(window->contentItem(), "QQuickText", texts);
-        for (QQuickItem *item : buttonsOf(window))
+        collect(window->contentItem(), u"alertMessage", texts);
+        collect(window->contentItem(), u"alertInformativeText", texts);
+        for (QQuickItem *item : buttonsOf(window)) {
             texts.append(item);
+            if (auto *label = item->property("contentItem").value<QQuickItem *>())
+                texts.append(label);
+        }
         for (QQuickItem *text : texts) {
             if (text->property("text").toString().contains(u"权限"_s)
                 || text->property("text").toString().contains(u"稍后"_s))
