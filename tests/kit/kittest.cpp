@@ -332,13 +332,13 @@ void KitTest::symbolIconShowsWhatItsNameGives()
     bool frameShown = false;
     bool paintedShown = false;
     for (QQuickItem *child : icon->childItems()) {
-        if (child->inherits("QQuickText")) {
+        if (child->objectName() == u"symbolGlyph") {
             if (child->isVisible())
                 text = child->property("text").toString();
             continue;
         }
         for (QQuickItem *made : child->childItems()) {
-            frameShown |= made->inherits("QQuickRectangle") && made->isVisible();
+            frameShown |= made->objectName() == u"symbolPlaceholderFrame" && made->isVisible();
             paintedShown |= qobject_cast<GradientPaint *>(made) != nullptr && made->isVisible();
         }
     }
