@@ -16,16 +16,6 @@ namespace {
 const QUrl kScene
     = QUrl::fromLocalFile(QStringLiteral(TARNELLO_SOURCE_DIR "/tests/app/motion/EndlessMotionScene.qml"));
 
-QQuickItem *findItem(QQuickItem *under, const QString &name)
-{
-    if (!under || under->objectName() == name)
-        return under;
-    for (QQuickItem *child : under->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 class EndlessMotionTest : public QObject
@@ -58,17 +48,18 @@ void EndlessMotionTest::keepsMovingAtTheBoundedRate_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
     QTest::newRow("language picker glow") << u"picker"_s << u"picker"_s << QByteArray("drift") << 0.0 << 1.0;
-    QTest::newRow("privacy inner ring") << u"privacy"_s << u"privacyRing0"_s << QByteArray("scale") << 0.9 << 1.0;
+    QTest::newRow("privacy inner ring")
+        << u"privacy"_s << u"privacyRing0"_s << QByteArray("scale") << 0.9 << 1.0;
     QTest::newRow("privacy outer ring, after its delay")
         << u"privacy"_s << u"privacyRing2"_s << QByteArray("scale") << 0.9 << 1.0;
-    QTest::newRow("accessibility gear") << u"accessibility"_s << u"accessibilityGearOrbit"_s
-                                        << QByteArray("rotation") << 0.0 << 360.0;
+    QTest::newRow("accessibility gear")
+        << u"accessibility"_s << u"accessibilityGearOrbit"_s << QByteArray("rotation") << 0.0 << 360.0;
     QTest::newRow("accessibility ring")
         << u"accessibility"_s << u"accessibilityRing"_s << QByteArray("scale") << 1.0 << 1.1;
-    QTest::newRow("bluetooth bolt")
-        << u"bluetooth"_s << u"bluetoothBoltSwing"_s << QByteArray("rotation") << -10.0 << 10.0;
-    QTest::newRow("bluetooth rings")
-        << u"bluetooth"_s << u"bluetoothRings"_s << QByteArray("opacity") << 0.5 << 1.0;
+    QTest::newRow("bluetooth bolt") << u"bluetooth"_s << u"bluetoothBoltSwing"_s << QByteArray("rotation")
+                                    << -10.0 << 10.0;
+    QTest::newRow("bluetooth rings") << u"bluetooth"_s << u"bluetoothRings"_s << QByteArray("opacity") << 0.5
+                                     << 1.0;
     QTest::newRow("recording outline")
         << u"placeholder"_s << u"placeholderOutline"_s << QByteArray("opacity") << 0.3 << 0.8;
     QTest::newRow("empty state emblem")
@@ -84,9 +75,10 @@ void EndlessMotionTest::keepsMovingAtTheBoundedRate()
     QFETCH(double, high);
     UiTest::Scene scene(*m_sim, kScene, {{u"shown"_s, shown}}, QSize(600, 600));
     QVERIFY2(scene.ready(), qPrintable(scene.errors()));
-    QQuickItem *moving = findItem(scene.root(), layer);
+    QQuickItem *moving = UiTest::findItem(scene.root(), layer);
     QVERIFY(moving);
-    const QMetaProperty meta = moving->metaObject()->property(moving->metaObject()->indexOfProperty(property));
+    const QMetaProperty meta
+        = moving->metaObject()->property(moving->metaObject()->indexOfProperty(property));
     QVERIFY(meta.hasNotifySignal());
     // Past any delay before a motion starts.
     scene.settle(800);
