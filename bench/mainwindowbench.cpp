@@ -4,7 +4,8 @@
 //    bare window, and with 1,000 against 10, the two started in turn (medians);
 //  - with the main view shown and at rest: resident memory, and the CPU time of an idle minute
 //    against the bare window setting its label to the time each second. Both run at once. The
-//    same with no shortcut stored, the empty state shown.
+//    same with no shortcut stored, the empty state shown, and on a first start, the language
+//    picker shown.
 // Both draw with the renderer the program takes on this machine.
 
 #include "benchrenderer.h"
@@ -183,7 +184,11 @@ void atRest(benchmark::State &state, Home &home)
     for (auto _ : state) {
         QProcess program;
         QProcess bare;
-        if (startToFirstFrame(program, QStringLiteral(TARNELLO_BINARY), home.env) < 0
+        // TARNELLO_BENCH_PROGRAM names another build of the program to measure at rest, to
+        // compare two builds in one run.
+        const QString binary
+            = qEnvironmentVariable("TARNELLO_BENCH_PROGRAM", QStringLiteral(TARNELLO_BINARY));
+        if (startToFirstFrame(program, binary, home.env) < 0
             || startToFirstFrame(
                    bare, QStringLiteral(BARE_QUICK_WINDOW), QProcessEnvironment::systemEnvironment())
                 < 0) {
@@ -234,6 +239,16 @@ void BM_EmptyStateAtRest(benchmark::State &state)
     atRest(state, home);
 }
 BENCHMARK(BM_EmptyStateAtRest)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same on a first start: no language chosen yet, the language picker and its drifting glow
+// shown.
+void BM_LanguagePickerAtRest(benchmark::State &state)
+{
+    Home home;
+    home.languageChosen = false;
+    atRest(state, home);
+}
+BENCHMARK(BM_LanguagePickerAtRest)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -79,6 +79,8 @@ struct Home
 {
     // How many shortcuts the store holds.
     int shortcutCount = 100;
+    // False for a first start: no language chosen yet, so the window opens on the language picker.
+    bool languageChosen = true;
     QTemporaryDir dir;
     int keyboard = -1;
     int console = -1;
@@ -107,8 +109,10 @@ struct Home
             }
             store.setData(QStringLiteral("Shortcuts"), ShortcutJson::encode(list));
             // Past the first launch: the window opens on the main view, which starts the engine.
-            store.setBool(QStringLiteral("hasSelectedLanguage"), true);
-            store.setBool(QStringLiteral("appHasLaunchedBefore"), true);
+            if (languageChosen) {
+                store.setBool(QStringLiteral("hasSelectedLanguage"), true);
+                store.setBool(QStringLiteral("appHasLaunchedBefore"), true);
+            }
             store.flush();
         }
         QFile devices(d.filePath(QStringLiteral("devices")));

@@ -25,13 +25,35 @@ QtObject {
     // for as long as it is shown. A slow swing or pulse reads as smooth at far fewer frames.
     readonly property int endlessMotionFrameInterval: 100
 
-    // An endless back-and-forth from `from` to `to` and back, `leg` seconds each way, eased in and
-    // out (quadratic, as Easing.InOutQuad), at `time` seconds after its start.
-    function backAndForth(time, leg, from, to) {
+    // An endless back-and-forth from `from` to `to` and back, `leg` seconds each way, at `time`
+    // seconds after its start (at `from` before it). Eased in and out each way: quadratically
+    // (Easing.InOutQuad, the default) or by the ease-in-out Bezier curve (Easing.BezierSpline).
+    function backAndForth(time, leg, from, to, easing = Easing.InOutQuad) {
+        if (time <= 0)
+            return from
         const u = (time / leg) % 2
         const p = u <= 1 ? u : 2 - u
-        const eased = p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p)
+        const eased = easing === Easing.BezierSpline ? easeInOut(p)
+                                                     : (p < 0.5 ? 2 * p * p : 1 - 2 * (1 - p) * (1 - p))
         return from + (to - from) * eased
+    }
+
+    // The ease-in-out Bezier curve at progress `p`: its x rises with its parameter, so halving
+    // the parameter's interval finds the point at x = p well within a thousandth.
+    function easeInOut(p) {
+        const c = easeInOutBezier
+        let lo = 0
+        let hi = 1
+        for (let i = 0; i < 20; ++i) {
+            const t = (lo + hi) / 2
+            const x = 3 * (1 - t) * (1 - t) * t * c[0] + 3 * (1 - t) * t * t * c[2] + t * t * t
+            if (x < p)
+                lo = t
+            else
+                hi = t
+        }
+        const t = (lo + hi) / 2
+        return 3 * (1 - t) * (1 - t) * t * c[1] + 3 * (1 - t) * t * t * c[3] + t * t * t
     }
 
     // Settling time in milliseconds of a spring of `response` seconds and damping `damping`.

@@ -26,9 +26,9 @@ Item {
     // The free space above, between and below gives way on a low window (down to a quarter of
     // itself at the window's minimum height) before the content has to scroll.
     readonly property real spacingShare: Math.max(0.25, Math.min(1, (contentHeight - 550) / 210))
-    // 0 and 1 are the circles' two positions; it glides between them for as long as the picker
-    // is shown.
-    property real drift
+    // 0 and 1 are the circles' two positions; it glides between them, 12 s each way, for as long
+    // as the picker is shown.
+    readonly property real drift: glide.backAndForth(0, 1, 12)
 
     clip: true
 
@@ -38,20 +38,9 @@ Item {
 
     Component.onCompleted: selection.appear()
 
-    SequentialAnimation on drift {
-        loops: Animation.Infinite
-        NumberAnimation {
-            to: 1
-            duration: 12000
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: Curves.easeInOutBezier
-        }
-        NumberAnimation {
-            to: 0
-            duration: 12000
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: Curves.easeInOutBezier
-        }
+    EndlessMotion {
+        id: glide
+        running: root.visible
     }
 
     // The window's own background, which the translucent wash below lies on.

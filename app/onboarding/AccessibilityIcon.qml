@@ -17,6 +17,11 @@ Item {
 
     Component.onCompleted: isAnimating = true
 
+    EndlessMotion {
+        id: motion
+        running: root.isAnimating
+    }
+
     Rectangle {
         anchors.centerIn: parent
         width: 80
@@ -38,17 +43,7 @@ Item {
         id: gearOrbit
         objectName: "accessibilityGearOrbit"
         anchors.fill: parent
-        rotation: 0
-
-        NumberAnimation {
-            target: gearOrbit
-            property: "rotation"
-            running: root.isAnimating
-            from: 0
-            to: 360
-            duration: 10000
-            loops: Animation.Infinite
-        }
+        rotation: motion.turn(0, 360, 10)
 
         SymbolIcon {
             anchors.centerIn: parent
@@ -70,15 +65,6 @@ Item {
         color: "transparent"
         border.width: 2
         border.color: SystemColors.withOpacity(root.color, 0.5)
-        scale: 1.0
-
-        SwingAnimation {
-            target: ring
-            targetProperty: "scale"
-            running: root.isAnimating
-            from: 1.0
-            to: 1.1
-            duration: 1500
-        }
+        scale: motion.backAndForth(1.0, 1.1, 1.5)
     }
 }

@@ -18,6 +18,11 @@ Item {
 
     Component.onCompleted: isAnimating = true
 
+    EndlessMotion {
+        id: motion
+        running: root.isAnimating
+    }
+
     Rectangle {
         anchors.centerIn: parent
         width: 70
@@ -50,16 +55,7 @@ Item {
         id: boltSwing
         objectName: "bluetoothBoltSwing"
         anchors.fill: parent
-        rotation: -10
-
-        SwingAnimation {
-            target: boltSwing
-            targetProperty: "rotation"
-            running: root.isAnimating
-            from: -10
-            to: 10
-            duration: 1500
-        }
+        rotation: motion.backAndForth(-10, 10, 1.5)
 
         SymbolIcon {
             anchors.centerIn: parent
@@ -74,16 +70,7 @@ Item {
         id: rings
         objectName: "bluetoothRings"
         anchors.fill: parent
-        opacity: 0.5
-
-        SwingAnimation {
-            target: rings
-            targetProperty: "opacity"
-            running: root.isAnimating
-            from: 0.5
-            to: 1.0
-            duration: 2000
-        }
+        opacity: motion.backAndForth(0.5, 1.0, 2)
 
         Repeater {
             model: 3

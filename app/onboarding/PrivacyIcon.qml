@@ -17,6 +17,12 @@ Item {
 
     Component.onCompleted: isAnimating = true
 
+    // One clock for the three rings, so that they step in the same frames.
+    EndlessMotion {
+        id: motion
+        running: root.isAnimating
+    }
+
     SymbolIcon {
         anchors.centerIn: parent
         name: "shield.fill"
@@ -63,17 +69,7 @@ Item {
             color: "transparent"
             border.width: 1
             border.color: SystemColors.withOpacity(root.color, 0.3 - 0.08 * index)
-            scale: 0.9
-
-            SwingAnimation {
-                target: ring
-                targetProperty: "scale"
-                running: root.isAnimating
-                from: 0.9
-                to: 1.0
-                duration: 2000
-                delay: 300 * ring.index
-            }
+            scale: motion.backAndForth(0.9, 1.0, 2, 0.3 * ring.index)
         }
     }
 }

@@ -78,7 +78,7 @@ Item {
                 radial: true
                 horizontalRadius: 60
                 verticalRadius: 60
-                scale: root.isAnimating ? glowPulse.value : 0.9
+                scale: motion.backAndForth(0.9, 1.1, 2, 0, Easing.InOutQuad)
                 colors: [SystemColors.withOpacity(SystemColors.purple, 0.3), SystemColors.withOpacity(SystemColors.purple, 0.3), SystemColors.withOpacity(SystemColors.purple, 0)]
                 positions: [0, 5 / 60, 1]
             }
@@ -98,33 +98,15 @@ Item {
                 name: "command"
                 size: 48
                 gradient: [SystemColors.purple, SystemColors.blue]
-                rotation: root.isAnimating ? swing.value : -10
+                rotation: motion.backAndForth(-10, 10, 3, 0, Easing.InOutQuad)
             }
 
             // The glow swells and shrinks (2 s each way) and the symbol swings (3 s each way),
-            // without end, once isAnimating is set; stepped at the kit's bounded rate for endless
-            // motions, from the time since the motion began, so a late step never slows it.
-            QtObject {
-                id: glowPulse
-                readonly property real value: Curves.backAndForth(motion.seconds, 2, 0.9, 1.1)
-            }
-            QtObject {
-                id: swing
-                readonly property real value: Curves.backAndForth(motion.seconds, 3, -10, 10)
-            }
-            Timer {
+            // without end, once isAnimating is set.
+            EndlessMotion {
                 id: motion
-                property real seconds: 0
-                property double startedAt: 0
-                interval: Curves.endlessMotionFrameInterval
-                repeat: true
                 // Only while seen: an endless motion keeps the window drawing frames.
                 running: root.isAnimating && root.visible
-                onRunningChanged: {
-                    if (running)
-                        startedAt = Date.now() - seconds * 1000
-                }
-                onTriggered: seconds = (Date.now() - startedAt) / 1000
             }
         }
 

@@ -9,7 +9,7 @@ Item {
 
     // The pulse: the outline between 0.3 and 0.8 opacity, 0.8 s each way, for as long as it shows.
     property bool isAnimating: false
-    property real outlineOpacity
+    readonly property real outlineOpacity: pulse.backAndForth(0.3, 0.8, 0.8)
 
     implicitWidth: prompt.implicitWidth + 20
     implicitHeight: prompt.implicitHeight + 12
@@ -41,11 +41,9 @@ Item {
         color: SystemColors.readable(ThemeColors.warning, SystemColors.withOpacity(ThemeColors.warning, 0.1))
     }
 
-    SequentialAnimation on outlineOpacity {
+    EndlessMotion {
+        id: pulse
         running: root.isAnimating
-        loops: Animation.Infinite
-        NumberAnimation { from: 0.3; to: 0.8; duration: 800; easing.type: Easing.InOutQuad }
-        NumberAnimation { to: 0.3; duration: 800; easing.type: Easing.InOutQuad }
     }
 
     Component.onCompleted: {

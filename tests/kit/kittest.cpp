@@ -564,30 +564,44 @@ QTEST_MAIN(KitTest)
 void KitTest::endlessMotionGoesBackAndForth_data()
 {
     QTest::addColumn<double>("time");
+    QTest::addColumn<bool>("bezier");
     QTest::addColumn<double>("value");
-    // A swing from -10 to 10, 3 s each way, eased in and out.
-    QTest::newRow("start") << 0.0 << -10.0;
-    QTest::newRow("a quarter of the way, eased in") << 0.75 << -7.5;
-    QTest::newRow("half way") << 1.5 << 0.0;
-    QTest::newRow("three quarters, eased out") << 2.25 << 7.5;
-    QTest::newRow("the far end") << 3.0 << 10.0;
-    QTest::newRow("on its way back") << 3.75 << 7.5;
-    QTest::newRow("back at the start") << 6.0 << -10.0;
-    QTest::newRow("a later round, as the first") << 60.75 << -7.5;
+    // A swing from -10 to 10, 3 s each way, eased in and out quadratically.
+    QTest::newRow("start") << 0.0 << false << -10.0;
+    QTest::newRow("before its start, at rest") << -0.5 << false << -10.0;
+    QTest::newRow("a quarter of the way, eased in") << 0.75 << false << -7.5;
+    QTest::newRow("half way") << 1.5 << false << 0.0;
+    QTest::newRow("three quarters, eased out") << 2.25 << false << 7.5;
+    QTest::newRow("the far end") << 3.0 << false << 10.0;
+    QTest::newRow("on its way back") << 3.75 << false << 7.5;
+    QTest::newRow("back at the start") << 6.0 << false << -10.0;
+    QTest::newRow("a later round, as the first") << 60.75 << false << -7.5;
+    // The same by the ease-in-out Bezier curve [0.42, 0, 0.58, 1]: slower out of the ends.
+    QTest::newRow("bezier: start") << 0.0 << true << -10.0;
+    QTest::newRow("bezier: a tenth of the way") << 0.3 << true << -9.6056;
+    QTest::newRow("bezier: a quarter of the way") << 0.75 << true << -7.4168;
+    QTest::newRow("bezier: half way") << 1.5 << true << 0.0;
+    QTest::newRow("bezier: three quarters") << 2.25 << true << 7.4168;
+    QTest::newRow("bezier: the far end") << 3.0 << true << 10.0;
+    QTest::newRow("bezier: on its way back") << 3.75 << true << 7.4168;
+    QTest::newRow("bezier: a later round, as the first") << 60.75 << true << -7.4168;
 }
 
 void KitTest::endlessMotionGoesBackAndForth()
 {
     QFETCH(double, time);
+    QFETCH(bool, bezier);
     QFETCH(double, value);
     auto object = create(*m_engine,
         QByteArray(R"(
         import QtQuick
         import Tarnello
         QtObject { readonly property real value: Curves.backAndForth()")
-            + QByteArray::number(time) + ", 3, -10, 10) }");
+            + QByteArray::number(time) + ", 3, -10, 10, "
+            + (bezier ? "Easing.BezierSpline" : "Easing.InOutQuad") + ") }");
     QVERIFY(object);
-    QVERIFY(std::abs(object->property("value").toDouble() - value) < 1e-9);
+    const double got = object->property("value").toDouble();
+    QVERIFY2(std::abs(got - value) < 1e-3, qPrintable(QString::number(got)));
 }
 
 #include "kittest.moc"

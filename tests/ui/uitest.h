@@ -19,6 +19,18 @@
 
 namespace UiTest {
 
+// The item named `name` in the visual tree under `under` (itself included): the items that
+// Loaders and Repeaters make are not QObject children of anything findChild searches.
+inline QQuickItem *findItem(QQuickItem *under, const QString &name)
+{
+    if (!under || under->objectName() == name)
+        return under;
+    for (QQuickItem *child : under->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 // The windows draw as the program's would on this machine.
 inline void chooseRenderer() { RenderChoice::applyForThisMachine(); }
 Q_CONSTRUCTOR_FUNCTION(chooseRenderer)

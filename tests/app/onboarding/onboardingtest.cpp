@@ -47,17 +47,6 @@ int lookups(const SimPlatform &sim, const QString &key)
     return count;
 }
 
-// The item named `name` in the visual tree under `under` (Loaders' and Repeaters' items too).
-QQuickItem *findItem(QQuickItem *under, const QString &name)
-{
-    if (!under || under->objectName() == name)
-        return under;
-    for (QQuickItem *child : under->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 class OnboardingTest : public QObject
@@ -82,7 +71,10 @@ private slots:
 private:
     // Loads the root scene (after the language manager's own first announcement has passed).
     std::unique_ptr<UiTest::Scene> show();
-    [[nodiscard]] QQuickItem *item(const QString &name) const { return findItem(m_scene->root(), name); }
+    [[nodiscard]] QQuickItem *item(const QString &name) const
+    {
+        return UiTest::findItem(m_scene->root(), name);
+    }
     [[nodiscard]] QQuickItem *view() const { return item(u"onboarding"_s); }
     [[nodiscard]] int currentPage() const { return view()->property("currentPage").toInt(); }
     // Clicks `objectName` and lets the page animation finish.
