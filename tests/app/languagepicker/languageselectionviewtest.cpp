@@ -44,20 +44,8 @@ const QList<OptionRow> &optionRows()
 
 QString option(const QString &language) { return QStringLiteral("languageOption-") + language; }
 
-// The item named `objectName` in the visual tree below `item`: items a Repeater makes are not
-// QObject children of anything the scene can search with findChild.
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
+// Items a Repeater makes are found in the visual tree, not among any QObject's children.
+using UiTest::findItem;
 
 // The simulated platform with the real defaults store, writing its file at `path`.
 class PlatformWithStoreOnDisk : public SimPlatform
