@@ -21,8 +21,10 @@
 #include "platform/sim/simplatform.h"
 #include "theme/thememanager.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -171,6 +173,52 @@ void connectRemapping(TapChain &chain)
         });
 }
 
+// Which event dispatcher the main thread runs on. Every key wakes the main thread, and Qt's own
+// UNIX dispatcher takes fewer instructions per wakeup than GLib's main loop. Nothing of ours needs
+// GLib's loop: GIO launches pump GLib's context themselves, PulseAudio runs its own thread, D-Bus
+// (portal, input methods, BlueZ, logind) goes through Qt. The GTK platform theme does need it: its
+// dialogs and settings live on GLib's default context, so where it may load, GLib's stays.
+namespace dispatcher {
+
+// Qt picks the GTK theme on these desktops (or when asked to by name), if its plugin is installed.
+bool gtkThemeMayLoad(int argc, char **argv)
+{
+    bool asked = qgetenv("QT_QPA_PLATFORMTHEME").toLower().startsWith("gtk");
+    for (int i = 1; i + 1 < argc; ++i)
+        asked
+            = asked || (qstrcmp(argv[i], "-platformtheme") == 0 && QByteArray(argv[i + 1]).startsWith("gtk"));
+    const QByteArray desktop
+        = qgetenv("XDG_CURRENT_DESKTOP").toUpper() + ':' + qgetenv("DESKTOP_SESSION").toUpper();
+    bool gtkDesktop = false;
+    for (const QByteArray &name : desktop.split(':')) {
+        for (const char *gtkBased : {"GNOME", "X-CINNAMON", "CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"})
+            gtkDesktop = gtkDesktop || name == gtkBased;
+    }
+    if (!asked && !gtkDesktop)
+        return false;
+    QStringList dirs = qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
+    dirs.append(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    for (const QString &dir : std::as_const(dirs)) {
+        if (!QDir(dir + QStringLiteral("/platformthemes"))
+                 .entryList({QStringLiteral("*gtk3*")}, QDir::Files)
+                 .isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Sets QT_NO_GLIB for the application about to be made; true when it did. A QT_NO_GLIB already
+// set, even empty (GLib's then), is the user's choice and stands.
+bool chooseForThisSession(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("QT_NO_GLIB") || gtkThemeMayLoad(argc, argv))
+        return false;
+    qputenv("QT_NO_GLIB", "1");
+    return true;
+}
+
+} // namespace dispatcher
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -181,7 +229,11 @@ int main(int argc, char *argv[])
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     RenderChoice::applyForThisMachine();
+    const bool ownDispatcherChoice = dispatcher::chooseForThisSession(argc, argv);
     QGuiApplication app(argc, argv);
+    // The dispatcher is made; what this process starts (a program a shortcut opens) chooses its own.
+    if (ownDispatcherChoice)
+        qunsetenv("QT_NO_GLIB");
     TarnelloApp::nameApplication();
     QCoreApplication::setApplicationVersion(QStringLiteral(TARNELLO_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -5,9 +5,15 @@
 //  - one key event through the whole engine next to one write-and-read of an input_event through a
 //    pipe, which is what the kernel charges us for every key before the engine even sees it;
 //  - the reader's share: a stream of key events (each with its report) written to a keyboard's
-//    node, from the reader's read() through the tap chain to the tap's callback. The machine's
-//    load blurs its time, so scripts/bench also counts its instructions per event under callgrind,
-//    which collects inside readerStream() alone.
+//    node, from the reader's read() through the tap chain to the tap's callback, and the same
+//    stream with the engine's tap at the head of the chain, as the program runs. The machine's
+//    load blurs their time, so scripts/bench also counts the instructions per event of each
+//    under callgrind, which collects inside readerStream() or engineStream() alone, over the
+//    stream of 100,000 key events each benchmark sends before its timed runs. The records are
+//    made and stamped before the count, as the kernel makes them for a real keyboard.
+//
+// Like the program, the benchmark runs on Qt's own event dispatcher unless QT_NO_GLIB is set
+// (QT_NO_GLIB= keeps GLib's, to set the two side by side).
 
 #include "engine/shortcutservice.h"
 #include "keyboardnode.h"
@@ -26,6 +32,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <span>
+#include <vector>
 
 #include <linux/input.h>
 #include <unistd.h>
@@ -45,6 +54,8 @@ public:
     }
     ~FileConsolePlatform() override { std::fclose(m_file); }
     [[nodiscard]] long bytesWritten() const { return std::ftell(m_file); }
+    // The taps of a real keyboard node in place of the simulated ones.
+    void setEventTaps(std::unique_ptr<EventTaps> taps) { m_eventTaps = std::move(taps); }
 
 private:
     std::FILE *m_file;
@@ -54,9 +65,11 @@ FileConsolePlatform *g_platform = nullptr;
 // How many distinct key sets the last engine's shortcuts hold.
 qsizetype g_distinctKeySets = 0;
 
-ShortcutService &engineWith(int count)
+ShortcutService &engineWith(int count, std::unique_ptr<EventTaps> taps = nullptr)
 {
     auto platform = std::make_unique<FileConsolePlatform>();
+    if (taps)
+        platform->setEventTaps(std::move(taps));
     g_platform = platform.get();
     Platform::install(std::move(platform));
     ShortcutService &service = ShortcutService::shared();
@@ -115,6 +128,19 @@ BENCHMARK(BM_KeyDown10Shortcuts);
 void BM_KeyDown10000Shortcuts(benchmark::State &state) { keyDown(state, 10000); }
 BENCHMARK(BM_KeyDown10000Shortcuts);
 
+// The key events of each stream whose instructions scripts/bench counts.
+constexpr qint64 kCountedEvents = 100000;
+
+// Key-downs and key-ups in turn, `keys` of them, through the engine's tap callback.
+[[gnu::noinline]] void engineStream(
+    ShortcutService &service, const KeyEvent &down, const KeyEvent &up, qint64 keys)
+{
+    for (qint64 i = 0; i < keys; ++i) {
+        const KeyEvent &event = i % 2 ? up : down;
+        benchmark::DoNotOptimize(service.handleKeyEvent(event.type, event));
+    }
+}
+
 // Key-downs and key-ups in turn through the engine's tap callback, 100 shortcuts stored.
 void BM_KeyEventThroughEngine(benchmark::State &state)
 {
@@ -125,6 +151,8 @@ void BM_KeyEventThroughEngine(benchmark::State &state)
     down.flags = KeyEvent::kFlagCommand;
     KeyEvent up = down;
     up.type = KeyEvent::Type::keyUp;
+    // The stream callgrind counts, run once before the timed part.
+    engineStream(service, down, up, kCountedEvents);
     bool isDown = true;
     const long before = g_platform->bytesWritten();
     for (auto _ : state) {
@@ -162,22 +190,52 @@ void BM_InputEventThroughPipe(benchmark::State &state)
 }
 BENCHMARK(BM_InputEventThroughPipe);
 
-// The key events of the stream whose instructions scripts/bench counts.
-constexpr qint64 kCountedReaderEvents = 100000;
-
-// Writes `keys` key events one by one, each with its report, and runs the event loop until the
-// tap has seen each: false when the node would not take one.
-[[gnu::noinline]] bool readerStream(KeyboardNode &stage, qint64 keys)
+// Key-downs and key-ups of C in turn, `keys` of them, each with its report, stamped 10 ms apart
+// on the monotonic clock as a keyboard's node stamps them.
+std::vector<input_event> keyFrames(qint64 keys)
 {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::vector<input_event> frames;
+    frames.reserve(std::size_t(keys) * 2);
     for (qint64 i = 0; i < keys; ++i) {
-        const input_event frame[2] = {InputEventCodec::key(KEY_C, i % 2 ? 0 : 1), InputEventCodec::report()};
-        if (::write(stage.writer, frame, sizeof frame) != ssize_t(sizeof frame))
+        const double at = double(now.tv_sec) + double(i) / 100.0;
+        frames.push_back(InputEventCodec::key(KEY_C, i % 2 ? 0 : 1, at));
+        frames.push_back(InputEventCodec::report(at));
+    }
+    return frames;
+}
+
+// Writes the frames' key events one by one, each with its report, and runs the event loop until
+// the tap has seen each: false when the node would not take one.
+[[gnu::noinline]] bool readerStream(KeyboardNode &stage, std::span<const input_event> frames)
+{
+    for (std::size_t i = 0; i + 1 < frames.size(); i += 2) {
+        if (::write(stage.writer, &frames[i], 2 * sizeof(input_event)) != ssize_t(2 * sizeof(input_event)))
             return false;
         const qint64 target = stage.seen + 1;
         while (stage.seen < target)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// The counted stream, then the timed runs, one key event each.
+void streamThroughReader(benchmark::State &state, KeyboardNode &stage)
+{
+    const std::vector<input_event> frames = keyFrames(kCountedEvents);
+    if (!readerStream(stage, frames)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        if (!readerStream(stage, std::span(frames).subspan(next, 2))) {
+            state.SkipWithError("write failed");
+            return;
+        }
+        next = (next + 2) % frames.size();
+    }
 }
 
 void BM_KeyEventThroughReader(benchmark::State &state)
@@ -187,20 +245,30 @@ void BM_KeyEventThroughReader(benchmark::State &state)
         state.SkipWithError("could not lay out the keyboard node");
         return;
     }
-    // The stream callgrind counts, run once before the timed part.
-    if (!readerStream(stage, kCountedReaderEvents)) {
-        state.SkipWithError("write failed");
-        return;
-    }
-    for (auto _ : state) {
-        if (!readerStream(stage, 1)) {
-            state.SkipWithError("write failed");
-            return;
-        }
-    }
+    streamThroughReader(state, stage);
 }
 BENCHMARK(BM_KeyEventThroughReader);
 
+// The same with the engine's tap (100 shortcuts stored) at the head of the chain, the counting
+// tap after it: the engine passes the C it does not know.
+void BM_KeyEventThroughReaderAndEngine(benchmark::State &state)
+{
+    KeyboardNode stage;
+    if (!stage.make()) {
+        state.SkipWithError("could not lay out the keyboard node");
+        return;
+    }
+    engineWith(100, std::move(stage.chain));
+    streamThroughReader(state, stage);
+    Platform::uninstall();
+}
+BENCHMARK(BM_KeyEventThroughReaderAndEngine);
+
 } // namespace
 
-int main(int argc, char **argv) { return runBenchmarksWithEventLoop(argc, argv); }
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+    return runBenchmarksWithEventLoop(argc, argv);
+}

@@ -8,12 +8,12 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <vector>
 
 class QSocketNotifier;
 
 // Reads one keyboard's event node on the main thread, without grabbing it: every wakeup takes
-// all queued events with one read(), keeps the keyboard's held keys and hands out key changes.
+// all queued events with one read() straight into its records, keeps the keyboard's held keys
+// and hands out key changes.
 class KeyboardReader
 {
 public:
@@ -56,6 +56,9 @@ public:
 
 private:
     void handle(const input_event &event);
+    // The event's own time, or for an event that carries none (a pipe's) the moment its batch
+    // was taken, read from the clock at most once a batch.
+    double timeOf(const input_event &event);
     void setKey(quint16 code, bool down);
     bool resync(bool deliverReleases);
 
@@ -65,9 +68,11 @@ private:
     KeyHandler m_onKey;
     FailureHandler m_onFailure;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    alignas(input_event) char m_buffer[kBatch * InputEventCodec::kEventSize];
+    // The kernel hands out whole records; a pipe may split one, whose first bytes (m_carry of
+    // them) then wait at the start for the rest.
+    input_event m_records[kBatch];
     std::size_t m_carry = 0;
-    std::vector<input_event> m_events;
+    double m_batchTime = 0;
     std::bitset<KEY_CNT> m_down;
     quint64 m_modifierFlags = 0;
     bool m_capsLock = false;

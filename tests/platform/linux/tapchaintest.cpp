@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -305,6 +306,9 @@ private slots:
     void invalidateFromInsideACallback();
     void lastTapGoingMidBatchStopsReading();
     void droppedEventsUntilTheNextReport();
+    void recordSplitAcrossWrites_data();
+    void recordSplitAcrossWrites();
+    void unstampedEventsTakeTheMonotonicClock();
     void refusesTapsWithoutPermission_data();
     void refusesTapsWithoutPermission();
     void postedGestures();
@@ -579,6 +583,59 @@ void TapChainTest::droppedEventsUntilTheNextReport()
     QTRY_COMPARE(seen.size(), 2);
     QCOMPARE(seen[0].keyCode, quint16(8));
     QCOMPARE(seen[1].keyCode, quint16(7));
+}
+
+void TapChainTest::recordSplitAcrossWrites_data()
+{
+    QTest::addColumn<int>("split");
+    QTest::newRow("inside the first record") << 10;
+    QTest::newRow("inside the second frame") << int(3 * sizeof(input_event) - 5);
+    QTest::newRow("between records") << int(sizeof(input_event));
+}
+
+// A pipe may hand out part of a record: its first bytes wait for the rest, nothing is lost or
+// misread.
+void TapChainTest::recordSplitAcrossWrites()
+{
+    QFETCH(int, split);
+    Rig rig;
+    QList<KeyEvent> seen;
+    rig.recordingTap(seen);
+    const input_event events[] = {key(KEY_C, 1, 5.5), report(5.5), key(KEY_V, 1, 6.25), report(6.25)};
+    const auto *bytes = reinterpret_cast<const char *>(events);
+    const int fd = rig.writers.value(3);
+    QCOMPARE(::write(fd, bytes, std::size_t(split)), ssize_t(split));
+    // The reader takes the first part on its own before the rest arrives.
+    QTest::qWait(20);
+    QCOMPARE(::write(fd, bytes + split, sizeof events - std::size_t(split)), ssize_t(sizeof events) - split);
+    QTRY_COMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].keyCode, quint16(8));
+    QCOMPARE(seen[0].timestamp, 5.5);
+    QCOMPARE(seen[1].keyCode, quint16(9));
+    QCOMPARE(seen[1].timestamp, 6.25);
+    QTest::qWait(20);
+    QCOMPARE(seen.size(), 2);
+}
+
+// Events that carry no time (a pipe's) are stamped on the clock gaps are measured with.
+void TapChainTest::unstampedEventsTakeTheMonotonicClock()
+{
+    Rig rig;
+    QList<KeyEvent> seen;
+    rig.recordingTap(seen);
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double before = now();
+    rig.send(3, {key(KEY_C, 1), report(), key(KEY_C, 0), report()});
+    QTRY_COMPARE(seen.size(), 2);
+    const double after = now();
+    for (const KeyEvent &event : std::as_const(seen)) {
+        QVERIFY(event.timestamp >= before);
+        QVERIFY(event.timestamp <= after);
+    }
 }
 
 void TapChainTest::refusesTapsWithoutPermission_data()
