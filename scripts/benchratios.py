@@ -77,9 +77,10 @@ COUNTER_GOALS = [
 # keyd's user-space instructions per key event through its pipe path and its core: a constant,
 # measured outside this run, since keyd has no Debian 12 package and is not built here. It is
 # estimated from the ratio once measured against it (this program's reader and engine at
-# 0.62-0.81x of it) and this program's own figure then (KEYD_BASIS below, same stream, callgrind),
-# taking the end of the range that makes the goal the stricter one.
-KEYD_BASIS = 0
+# 0.62-0.81x of it) and this program's own figure then (KEYD_BASIS: the reader and engine before
+# the reader's wakeup was made cheaper, GLib's dispatcher, the same stream under callgrind), taking
+# the end of the range that makes the goal the stricter one (at 0.62x, keyd's would be 7,198).
+KEYD_BASIS = 4463
 KEYD_PIPE_AND_CORE_INSTRUCTIONS = round(KEYD_BASIS / 0.81)
 
 # (what, benchmark, counter, constant, limit): a counter against a constant measured outside the run.
