@@ -304,6 +304,7 @@ private slots:
     void chainOrder_data();
     void chainOrder();
     void invalidateFromInsideACallback();
+    void tapMadeInsideACallbackWaitsForTheNextEvent();
     void lastTapGoingMidBatchStopsReading();
     void droppedEventsUntilTheNextReport();
     void recordSplitAcrossWrites_data();
@@ -551,6 +552,37 @@ void TapChainTest::invalidateFromInsideACallback()
     QTRY_COMPARE(headCalls, 2);
     QVERIFY(tailSeen.isEmpty());
     QVERIFY(chain.isReading());
+}
+
+// The new tap goes to the head of the chain while the event travels on: it does not see that
+// event, and the taps after the caller still do, once each.
+void TapChainTest::tapMadeInsideACallbackWaitsForTheNextEvent()
+{
+    Rig rig;
+    TapChain &chain = *rig.chain;
+    QStringList called;
+    const auto recorder = [&called](const QString &name) {
+        return [&called, name](KeyEvent::Type, const KeyEvent &event) {
+            called.append(name + u' ' + QString::number(event.keyCode));
+            return std::optional(event);
+        };
+    };
+    chain.enableTap(chain.createTap(kKeyMask, recorder(QStringLiteral("tail"))), true);
+    bool made = false;
+    const EventTaps::TapId head = chain.createTap(kKeyMask, [&](KeyEvent::Type type, const KeyEvent &event) {
+        if (!made) {
+            made = true;
+            chain.enableTap(chain.createTap(kKeyMask, recorder(QStringLiteral("new"))), true);
+        }
+        return recorder(QStringLiteral("head"))(type, event);
+    });
+    chain.enableTap(head, true);
+    rig.press(3, KEY_C);
+    rig.press(3, KEY_ESC);
+    QTRY_VERIFY(called.contains(QStringLiteral("tail 53")));
+    QCOMPARE(called,
+        QStringList({QStringLiteral("head 8"), QStringLiteral("tail 8"), QStringLiteral("new 53"),
+            QStringLiteral("head 53"), QStringLiteral("tail 53")}));
 }
 
 void TapChainTest::lastTapGoingMidBatchStopsReading()
