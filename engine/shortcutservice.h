@@ -43,13 +43,20 @@ public:
     void addShortcut(const QStringList &keys, const ShortcutAction &action);
     [[nodiscard]] std::optional<qsizetype> indexOfShortcut(const QString &id) const;
 
-    // Monitoring and matching.
+    // Monitoring.
     void startMonitoring();
     void stopMonitoring();
     void setActiveBluetoothDeviceId(const std::optional<QString> &id);
     bool setupEventTap();
     void checkAccessibilityWithPrompt();
     void showAccessibilityAlert(const QString &informativeText, const QString &secondButtonTitle);
+    [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
+    [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const
+    {
+        return m_activeBluetoothDeviceId;
+    }
+
+    // Naming and matching the held keys: the key tap's work, reached here.
     KeyEvent handleKeyEvent(KeyEvent::Type type, const KeyEvent &event)
     {
         return m_keyTap.handleKeyEvent(type, event);
@@ -60,14 +67,8 @@ public:
     }
     bool shouldProcessEvent(const KeyEvent &event) const { return m_keyTap.shouldProcessEvent(event); }
     void checkShortcutMatch() { m_keyTap.checkShortcutMatch(); }
-
     [[nodiscard]] QSet<QString> currentPressedKeys() const { return m_keyTap.currentPressedKeys(); }
     static constexpr double simultaneousThreshold = ShortcutKeyTap::simultaneousThreshold;
-    [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
-    [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const
-    {
-        return m_activeBluetoothDeviceId;
-    }
 
     // Actions.
     // Takes its own copy: the caller may hand in an entry of this list, which counting the use
