@@ -1,4 +1,5 @@
-// Keyboard state: the device list, the selection and its restore, the connection states.
+// Keyboard state: the device list, the selection and its restore, the connection states, the
+// monitoring switch.
 
 #include "devices/keyboardviewmodel.h"
 
@@ -6,6 +7,7 @@
 #include "devices/keyboardservice.h"
 #include "engine/shortcutservice.h"
 #include "language/languagemanager.h"
+#include "platform/accessibilitytrust.h"
 #include "platform/clock.h"
 #include "platform/consolelines.h"
 #include "platform/platform.h"
@@ -25,11 +27,12 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 
 UserDefaults &store() { return Platform::current().userDefaults(); }
 
+MainQueue &queue() { return Platform::current().mainQueue(); }
+
 } // namespace
 
 KeyboardViewModel::KeyboardViewModel(QObject *parent)
     : QObject(parent)
-    , m_lastDeviceRefreshTime(Platform::current().clock().monotonic())
     , m_deviceService(KeyboardDeviceService::shared())
 {
     // Read before the first syncState, which removes the key while nothing is selected.
@@ -38,7 +41,7 @@ KeyboardViewModel::KeyboardViewModel(QObject *parent)
     setIsEnabled(true);
     setupObservers();
     checkAccessibility();
-    startRefreshTimer();
+    m_refresh.startRefreshTimer();
     if (storedId) {
         Platform::current().mainQueue().after(kRestoreDelay,
             whileAlive([id = *storedId](KeyboardViewModel &self) { self.restoreSavedDevice(id); }));
@@ -50,7 +53,7 @@ KeyboardViewModel::~KeyboardViewModel()
     say(QStringLiteral("KeyboardViewModel 被释放"));
     stopAllServices();
     removeObservers();
-    invalidateTimers();
+    m_refresh.invalidateTimers();
 }
 
 MainQueue::Task KeyboardViewModel::whileAlive(std::function<void(KeyboardViewModel &)> task)
@@ -185,6 +188,78 @@ void KeyboardViewModel::setShowDeviceList(bool show)
     emit showDeviceListChanged();
 }
 
+void KeyboardViewModel::isEnabledDidSet()
+{
+    say(QStringLiteral("监控状态改变: ") % (m_isEnabled ? QStringLiteral("true") : QStringLiteral("false")));
+    // The switch is the user's word: with it off, nothing starts a keyboard watch behind it.
+    m_deviceService.setMonitoringAllowed(m_isEnabled);
+    if (m_isEnabled) {
+        queue().async(whileAlive([](KeyboardViewModel &self) { self.startMonitoring(); }));
+    } else {
+        stopMonitoring();
+        stopAllServices();
+    }
+    syncState();
+}
+
+void KeyboardViewModel::startMonitoring()
+{
+    if (!m_isEnabled) {
+        say(QStringLiteral("监控已禁用，不启动监控"));
+        return;
+    }
+    say(QStringLiteral("启动设备监控: ") % m_selectedDeviceId.value_or(QStringLiteral("未选择")));
+    if (!Platform::current().accessibilityTrust().isTrusted(false)) {
+        say(QStringLiteral("KeyboardViewModel - 辅助功能权限未启用，无法启动监控"));
+        checkAccessibility();
+        return;
+    }
+    if (m_isEnabled)
+        ShortcutService::shared().startMonitoring();
+    if (!m_selectedDeviceId)
+        return;
+    const QString id = *m_selectedDeviceId;
+    say(QStringLiteral("启动设备监控: ") % id);
+    KeyboardService::shared().setActiveDevice(id);
+    m_deviceService.startMonitoring(id);
+    setState(id, ConnectionState::connected);
+    appendHistory(id, ConnectionState::connected);
+    queue().async(whileAlive([id](KeyboardViewModel &self) {
+        if (const Device *device = self.listed(id)) {
+            Platform::current().notificationCenter().post(kShowNotification,
+                {{QStringLiteral("title"), QStringLiteral("设备已连接")},
+                    {QStringLiteral("message"), QString(QStringLiteral("已开始监控键盘: ") % device->name)}});
+        }
+    }));
+}
+
+void KeyboardViewModel::stopMonitoring()
+{
+    say(QStringLiteral("KeyboardViewModel - 停止监控键盘"));
+    if (!m_selectedDeviceId)
+        return;
+    const QString id = *m_selectedDeviceId;
+    m_deviceService.stopMonitoring(id);
+    ShortcutService::shared().stopMonitoring();
+    Platform::current().notificationCenter().post(
+        kKeyboardMonitoringStoppedNotification, {{QStringLiteral("deviceId"), id}});
+}
+
+void KeyboardViewModel::stopAllServices()
+{
+    say(QStringLiteral("停止所有服务"));
+    ShortcutService::shared().stopMonitoring();
+    if (m_selectedDeviceId)
+        m_deviceService.stopMonitoring(*m_selectedDeviceId);
+    // Switched off means off: the watch the device service started by itself for the stored
+    // keyboard at launch runs the shortcut tap and the remapping tap just the same.
+    if (!m_isEnabled) {
+        if (const std::optional<QString> watched = m_deviceService.monitoringDeviceID();
+            watched && watched != m_selectedDeviceId)
+            m_deviceService.stopMonitoring(*watched);
+    }
+}
+
 void KeyboardViewModel::setState(const QString &id, ConnectionState state)
 {
     const auto it = m_connectionStatus.constFind(id);
@@ -241,42 +316,6 @@ void KeyboardViewModel::removeObservers()
         center.removeObserver(token);
     m_notificationObservers.clear();
     say(QStringLiteral("已移除所有通知观察者"));
-}
-
-void KeyboardViewModel::startRefreshTimer()
-{
-    Platform::current().mainQueue().async(whileAlive([](KeyboardViewModel &self) {
-        self.refreshDeviceList();
-        // A precise timer on the Linux backend, so a tick meant for 10 s is not taken at 9.99 s.
-        self.m_timers.append(Platform::current().mainQueue().every(
-            kRefreshTimerInterval, self.whileAlive([](KeyboardViewModel &vm) { vm.refreshDeviceList(); })));
-    }));
-}
-
-void KeyboardViewModel::invalidateTimers()
-{
-    for (MainQueue::TimerId timer : std::as_const(m_timers))
-        Platform::current().mainQueue().cancel(timer);
-    m_timers.clear();
-    say(QStringLiteral("已取消所有定时器"));
-}
-
-void KeyboardViewModel::refreshDeviceList()
-{
-    say(QStringLiteral("手动刷新设备列表"));
-    const double now = Platform::current().clock().monotonic();
-    // Timers fire a few milliseconds early or late, and a refresh is stamped when its tick is
-    // handled: without this slack the tick 10 s after a late one falls short by a hair and every
-    // other refresh is skipped (one every 15 s instead of 10 s).
-    if (now - m_lastDeviceRefreshTime + kRefreshIntervalSlack < minDeviceRefreshInterval) {
-        say(QStringLiteral("刷新间隔太短，跳过刷新"));
-        return;
-    }
-    m_lastDeviceRefreshTime = now;
-    const QList<KeyboardDeviceEntry> list = HIDDeviceManager::shared().getConnectedDevices();
-    say(QStringLiteral("获取到设备列表: ") % HIDDeviceManager::describe(list));
-    Platform::current().mainQueue().async(
-        whileAlive([list](KeyboardViewModel &self) { self.applyDeviceList(list); }));
 }
 
 void KeyboardViewModel::applyDeviceList(const QList<KeyboardDeviceEntry> &list)

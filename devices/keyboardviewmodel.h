@@ -1,6 +1,8 @@
 #pragma once
 
+#include "devices/accessibilityprompts.h"
 #include "devices/hiddevicemanager.h"
+#include "devices/keyboardlistrefresh.h"
 #include "platform/mainqueue.h"
 #include "platform/notificationcenter.h"
 
@@ -22,9 +24,9 @@ inline const QString kShowNotification = QStringLiteral("ShowNotification");
 inline const QString kSelectedKeyboardDeviceNameDefaultsKey = QStringLiteral("SelectedKeyboardDeviceName");
 inline const QString kKeyboardMonitoringEnabledDefaultsKey = QStringLiteral("KeyboardMonitoringEnabled");
 
-// The keyboard state behind the main window: the listed keyboards, the selected one (kept in
-// the store and restored at start), each device's connection state and history, and the
-// monitoring switch with the Accessibility prompts it needs.
+// The keyboard state behind the main window: the listed keyboards (fetched by its periodic
+// refresh), the selected one (kept in the store and restored at start), each device's connection
+// state and history, and the monitoring switch with the Accessibility prompts it needs.
 class KeyboardViewModel : public QObject
 {
     Q_OBJECT
@@ -70,12 +72,9 @@ public:
         friend bool operator==(const Device &, const Device &) = default;
     };
 
-    static constexpr double minDeviceRefreshInterval = 10.0;
-    static constexpr double kRefreshTimerInterval = 5.0;
-    // How far short of minDeviceRefreshInterval a refresh may come and still be performed.
-    static constexpr double kRefreshIntervalSlack = 0.02;
+    static constexpr double minDeviceRefreshInterval = KeyboardListRefresh::minDeviceRefreshInterval;
+    static constexpr double kRefreshTimerInterval = KeyboardListRefresh::kRefreshTimerInterval;
     static constexpr double kRestoreDelay = 1.0;
-    static constexpr double kRecheckDelay = 5.0;
 
     explicit KeyboardViewModel(QObject *parent = nullptr);
     ~KeyboardViewModel() override;
@@ -110,7 +109,7 @@ public:
     [[nodiscard]] BatteryState batteryState() const { return m_batteryState; }
     [[nodiscard]] KeyboardDeviceService &deviceService() const { return m_deviceService; }
 
-    Q_INVOKABLE void refreshDeviceList();
+    Q_INVOKABLE void refreshDeviceList() { m_refresh.refreshDeviceList(); }
     void applyDeviceList(const QList<KeyboardDeviceEntry> &list);
     Q_INVOKABLE void selectDevice(const QString &id);
     void restoreSavedDevice(const QString &storedId);
@@ -122,7 +121,7 @@ public:
     void startMonitoring();
     void stopMonitoring();
     void stopAllServices();
-    void checkAccessibility();
+    void checkAccessibility() { m_prompts.checkAccessibility(); }
 
 signals:
     void isEnabledChanged();
@@ -149,11 +148,6 @@ private:
     void handleKeyEvent(const QVariantMap &userInfo);
     void setupObservers();
     void removeObservers();
-    void startRefreshTimer();
-    void invalidateTimers();
-    void showAccessibilityAlert();
-    void recheckAccessibility();
-    static void showAccessibilityGrantedAlert();
 
     void setState(const QString &id, ConnectionState state);
     void appendHistory(const QString &id, ConnectionState state);
@@ -169,10 +163,9 @@ private:
     bool m_showDeviceList = false;
     QHash<QString, ConnectionState> m_connectionStatus;
     QHash<QString, QList<ConnectionHistoryPoint>> m_connectionHistory;
-    double m_lastDeviceRefreshTime; // monotonic seconds
+    KeyboardListRefresh m_refresh{[this](const QList<KeyboardDeviceEntry> &list) { applyDeviceList(list); }};
     QHash<QString, QString> m_deviceNameToIdMap;
     QList<NotificationCenter::Token> m_notificationObservers;
-    QList<MainQueue::TimerId> m_timers;
     KeyboardDeviceService &m_deviceService;
     qint64 m_batteryLevel = -1;
     BatteryState m_batteryState = BatteryState::unknown;
@@ -181,5 +174,6 @@ private:
     // one: the keyboard may simply not be listed yet.
     bool m_firstListApplied = false;
     std::optional<QString> m_pendingRestoreId;
+    AccessibilityPrompts m_prompts{[this] { return m_isEnabled; }};
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

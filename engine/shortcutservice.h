@@ -1,9 +1,7 @@
 #pragma once
 
-#include "engine/keynames.h"
 #include "engine/shortcut.h"
-#include "engine/shortcutindex.h"
-#include "platform/eventtaps.h"
+#include "engine/shortcutkeytap.h"
 
 #include <QList>
 #include <QObject>
@@ -25,8 +23,8 @@ inline const QString kKeyboardMonitoringStoppedNotification = QStringLiteral("Ke
 inline const QString kShortcutsDefaultsKey = QStringLiteral("Shortcuts");
 
 // The one owner of the shortcut list and of the shortcut tap: loads the list once at creation,
-// stores the whole list after every change, names and matches the keys held down while
-// monitoring is on, and counts the shortcut that fires before its action runs.
+// stores the whole list after every change, turns monitoring on and off (its key tap names and
+// matches the keys held down), and counts the shortcut that fires before its action runs.
 class ShortcutService : public QObject
 {
     Q_OBJECT
@@ -45,25 +43,32 @@ public:
     void addShortcut(const QStringList &keys, const ShortcutAction &action);
     [[nodiscard]] std::optional<qsizetype> indexOfShortcut(const QString &id) const;
 
-    // Monitoring and matching.
+    // Monitoring.
     void startMonitoring();
     void stopMonitoring();
     void setActiveBluetoothDeviceId(const std::optional<QString> &id);
     bool setupEventTap();
     void checkAccessibilityWithPrompt();
     void showAccessibilityAlert(const QString &informativeText, const QString &secondButtonTitle);
-    KeyEvent handleKeyEvent(KeyEvent::Type type, const KeyEvent &event);
-    [[nodiscard]] static std::optional<QString> keyName(quint16 keyCode);
-    bool shouldProcessEvent(const KeyEvent &event);
-    void checkShortcutMatch();
-
-    [[nodiscard]] QSet<QString> currentPressedKeys() const { return m_currentPressedKeys.names(); }
-    static constexpr double simultaneousThreshold = 0.3;
     [[nodiscard]] bool isMonitoring() const { return m_isMonitoring; }
     [[nodiscard]] const std::optional<QString> &activeBluetoothDeviceId() const
     {
         return m_activeBluetoothDeviceId;
     }
+
+    // Naming and matching the held keys: the key tap's work, reached here.
+    KeyEvent handleKeyEvent(KeyEvent::Type type, const KeyEvent &event)
+    {
+        return m_keyTap.handleKeyEvent(type, event);
+    }
+    [[nodiscard]] static std::optional<QString> keyName(quint16 keyCode)
+    {
+        return ShortcutKeyTap::keyName(keyCode);
+    }
+    bool shouldProcessEvent(const KeyEvent &event) const { return m_keyTap.shouldProcessEvent(event); }
+    void checkShortcutMatch() { m_keyTap.checkShortcutMatch(); }
+    [[nodiscard]] QSet<QString> currentPressedKeys() const { return m_keyTap.currentPressedKeys(); }
+    static constexpr double simultaneousThreshold = ShortcutKeyTap::simultaneousThreshold;
 
     // Actions.
     // Takes its own copy: the caller may hand in an entry of this list, which counting the use
@@ -82,16 +87,9 @@ private:
     void handleKeyboardMonitoringStarted(const QVariantMap &userInfo);
     void handleKeyboardMonitoringStopped(const QVariantMap &userInfo);
     void postMonitoringStatus();
-    // The walk over the list with its diagnostics, for when key logging is on.
-    void checkShortcutMatchLogged();
-    void fire(const Shortcut &shortcut);
 
     QList<Shortcut> m_shortcuts;
-    ShortcutIndex m_index;
-    bool m_indexStale = true;
-    KeySet m_currentPressedKeys;
-    double m_lastKeyPressTime; // monotonic seconds
-    EventTaps::TapId m_eventTap = 0;
+    ShortcutKeyTap m_keyTap{*this};
     bool m_isMonitoring = false;
     std::optional<QString> m_activeBluetoothDeviceId;
     // The stored value could not be read: it is kept aside before the first save replaces it.

@@ -240,6 +240,23 @@ private slots:
         QCOMPARE(m_sim->simTaps().liveTapCount(), 0);
     }
 
+    // The main window closes while the permission alert waits for its answer.
+    void alertAnsweredAfterTheViewModelIsGoneOnlyOpensTheSettings()
+    {
+        m_sim->simTrust().setTrusted(false);
+        m_sim->simAlerts().scriptResponses({Alerts::kFirstButtonResponse});
+        m_model = std::make_unique<KeyboardViewModel>();
+        // Queued behind the alert, ahead of its answer.
+        m_sim->simQueue().async([this] { m_model.reset(); });
+        settle(*m_sim);
+        QCOMPARE(m_sim->simAlerts().shown().size(), 1);
+        QCOMPARE(m_sim->simWorkspace().permissionSettingsOpened(), 1);
+        m_sim->simTrust().setTrusted(true);
+        advance(*m_sim, 10.0);
+        QCOMPARE(m_sim->simAlerts().shown().size(), 1);
+        QVERIFY(!ShortcutService::shared().isMonitoring());
+    }
+
     void switchingOffStopsEverythingAndAReconnectStartsNothing()
     {
         autoSelect();
