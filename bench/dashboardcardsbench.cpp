@@ -16,6 +16,7 @@
 #include "platform/sim/simplatform.h"
 #include "platform/sim/simuserdefaults.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -66,6 +67,21 @@ struct Shown
     std::unique_ptr<QQuickItem> item;
 };
 
+// Runs the event loop until `window` has drawn nothing for a while: what a card does when it
+// first shows (a tip fades in for most of a second) is over, and a tick is timed at rest.
+void settle(QQuickWindow *window)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    QMetaObject::Connection drawn
+        = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&quiet] { quiet.restart(); });
+    QElapsedTimer total;
+    total.start();
+    while (quiet.elapsed() < 300 && total.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(drawn);
+}
+
 Shown show(QQmlEngine &engine, const QByteArray &qml, const QVariantMap &properties, QSize size)
 {
     Shown shown;
@@ -103,6 +119,10 @@ struct Stage : BenchScene
             QSize(1000, 480));
         bare = show(engine, kBareText, {}, QSize(300, 100));
         sim->simQueue().runUntilIdle();
+        if (row.window)
+            settle(row.window.get());
+        if (bare.window)
+            settle(bare.window.get());
     }
 
     std::unique_ptr<ModuleVisibilityManager> manager;
