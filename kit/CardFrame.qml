@@ -33,11 +33,14 @@ Item {
             (SystemColors.purple.b * 0.3 + SystemColors.blue.b * 0.2) / 0.5, 0.25)
     }
 
-    GradientStroke {
-        visible: !root.flatHairline
+    // Not made at all for a flat hairline: Qt Quick paints a hidden painted item's picture too.
+    Loader {
         anchors.fill: background
-        radius: root.radius
-        lineWidth: 1
-        colors: [root.hairlineStart, root.hairlineEnd]
+        active: !root.flatHairline
+        sourceComponent: GradientStroke {
+            radius: root.radius
+            lineWidth: 1
+            colors: [root.hairlineStart, root.hairlineEnd]
+        }
     }
 }
