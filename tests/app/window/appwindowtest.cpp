@@ -519,8 +519,8 @@ void AppWindowTest::aLongListPaintsNoPictureOfItsLength()
         if (qobject_cast<QQuickPaintedItem *>(item))
             QVERIFY2(item->height() <= m_window->window()->height(),
                 qPrintable(QStringLiteral("a painted %1 is %2 px tall")
-                        .arg(QString::fromLatin1(item->metaObject()->className()))
-                        .arg(item->height())));
+                               .arg(QString::fromLatin1(item->metaObject()->className()))
+                               .arg(item->height())));
     }
 }
 
