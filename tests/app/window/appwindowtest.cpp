@@ -15,6 +15,7 @@
 #include "devices/keyboardviewmodel.h"
 #include "engine/shortcutjson.h"
 #include "engine/shortcutservice.h"
+#include "kit/gradientpaint.h"
 #include "language/languagemanager.h"
 #include "platform/notificationcenter.h"
 #include "platform/qmlnetworkguard.h"
@@ -516,7 +517,7 @@ void AppWindowTest::aLongListPaintsNoPictureOfItsLength()
     for (qsizetype i = 0; i < items.size(); ++i) {
         QQuickItem *item = items.at(i);
         items += item->childItems();
-        if (qobject_cast<QQuickPaintedItem *>(item))
+        if (qobject_cast<QQuickPaintedItem *>(item) || qobject_cast<GradientPaint *>(item))
             QVERIFY2(item->height() <= m_window->window()->height(),
                 qPrintable(QStringLiteral("a painted %1 is %2 px tall")
                                .arg(QString::fromLatin1(item->metaObject()->className()))
