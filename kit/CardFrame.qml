@@ -34,7 +34,8 @@ Item {
             (SystemColors.purple.b * 0.3 + SystemColors.blue.b * 0.2) / 0.5, 0.25)
     }
 
-    // Not made at all for a flat hairline: Qt Quick paints a hidden painted item's picture too.
+    // Not made at all for a flat hairline: a frame as tall as a long list keeps no stroke item
+    // of its size, shown or not.
     Loader {
         anchors.fill: background
         active: !root.flatHairline
