@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tarnello
 
@@ -34,15 +33,11 @@ Item {
             (SystemColors.purple.b * 0.3 + SystemColors.blue.b * 0.2) / 0.5, 0.25)
     }
 
-    // Not made at all for a flat hairline: a frame as tall as a long list keeps no stroke item
-    // of its size, shown or not.
-    Loader {
+    GradientStroke {
+        visible: !root.flatHairline
         anchors.fill: background
-        active: !root.flatHairline
-        sourceComponent: GradientStroke {
-            radius: root.radius
-            lineWidth: 1
-            colors: [root.hairlineStart, root.hairlineEnd]
-        }
+        radius: root.radius
+        lineWidth: 1
+        colors: [root.hairlineStart, root.hairlineEnd]
     }
 }

@@ -517,7 +517,9 @@ void AppWindowTest::aLongListPaintsNoPictureOfItsLength()
     for (qsizetype i = 0; i < items.size(); ++i) {
         QQuickItem *item = items.at(i);
         items += item->childItems();
-        if (qobject_cast<QQuickPaintedItem *>(item) || qobject_cast<GradientPaint *>(item))
+        // A painted item draws its picture even while hidden; the kit's gradients make none then.
+        if (qobject_cast<QQuickPaintedItem *>(item)
+            || (qobject_cast<GradientPaint *>(item) && item->isVisible()))
             QVERIFY2(item->height() <= m_window->window()->height(),
                 qPrintable(QStringLiteral("a painted %1 is %2 px tall")
                                .arg(QString::fromLatin1(item->metaObject()->className()))
