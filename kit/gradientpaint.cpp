@@ -5,14 +5,17 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGImageNode>
 
 #include <algorithm>
 #include <cmath>
 
 GradientPaint::GradientPaint(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     setAntialiasing(true);
     // Repainted on a change of size too, as any other change.
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
@@ -27,7 +30,7 @@ void GradientPaint::changed()
 
 void GradientPaint::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     updateImplicitSize();
 }
 
@@ -301,4 +304,44 @@ void GradientPaint::paint(QPainter *painter)
     const QColor colour = m_colors.isEmpty() ? QColor(Qt::black) : m_colors.first().value<QColor>();
     SoftBlur::blurInto(picture, SoftBlur::sigmaForRadius(m_blur) * ratio, colour.rgba());
     painter->drawImage(bounds, picture);
+}
+
+QSGNode *GradientPaint::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    // A new node for every new picture: the old one takes its texture with it.
+    delete old;
+    // Qt Quick asks a hidden item for its node as well: what is not shown holds no picture.
+    const QSize size(qRound(width()), qRound(height()));
+    if (size.isEmpty() || !isVisible() || !window())
+        return nullptr;
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return nullptr;
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        if (antialiasing())
+            painter.setRenderHints(
+                QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.scale(qreal(picture.width()) / size.width(), qreal(picture.height()) / size.height());
+        paint(&painter);
+    }
+    QSGTexture *texture = window()->createTextureFromImage(picture);
+    if (!texture)
+        return nullptr;
+    QSGImageNode *node = window()->createImageNode();
+    node->setOwnsTexture(true);
+    node->setTexture(texture);
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    node->setRect(QRectF(QPointF(0, 0), size));
+    node->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+    return node;
+}
+
+void GradientPaint::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemVisibleHasChanged || change == ItemDevicePixelRatioHasChanged)
+        update();
+    QQuickItem::itemChange(change, value);
 }

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointF>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSizeF>
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -16,8 +16,10 @@ class QGradient;
 // rounded box, the edge of one or a line of text, filled with `colors` (one colour, or a linear
 // gradient from `start` to `end`, or a radial one from the centre out to the radii), optionally
 // blurred. It stands for the effect passes a scene graph would run every frame, and draws the
-// same on every renderer, the software one included.
-class GradientPaint : public QQuickPaintedItem
+// same on every renderer, the software one included. The picture is held once, by the scene
+// graph's texture (a painted item keeps a second copy of it under the software renderer), and a
+// hidden item holds none.
+class GradientPaint : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -92,7 +94,8 @@ public:
     void setBlur(qreal blur);
     [[nodiscard]] int reach() const;
 
-    void paint(QPainter *painter) override;
+    // Paints the picture's content at the item's size.
+    void paint(QPainter *painter);
     void componentComplete() override;
 
     // Where a one-line `text` in `font` starts (its baseline's left end) when centred in `box`:
@@ -104,6 +107,10 @@ signals:
     void textChanged();
     void fontChanged();
     void lineHeightChanged();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     void changed();

@@ -32,6 +32,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -85,6 +86,7 @@ private slots:
     void glyphShadowIsTheBlurredGlyph();
     void gradientPaintDrawsItsShape_data();
     void gradientPaintDrawsItsShape();
+    void hiddenGradientHoldsNoPicture();
     void softwareRendererWithoutAGpu_data();
     void softwareRendererWithoutAGpu();
     void endlessMotionGoesBackAndForth_data();
@@ -509,6 +511,29 @@ void KitTest::gradientPaintDrawsItsShape()
             qPrintable(
                 u"(%1, %2) is %3"_qs.arg(points[i].x()).arg(points[i].y()).arg(seen.name(QColor::HexArgb))));
     }
+}
+
+// Qt Quick asks a hidden item for its node too: a hidden gradient makes no picture, a shown
+// one its own.
+void KitTest::hiddenGradientHoldsNoPicture()
+{
+    struct Probe : GradientPaint
+    {
+        QSGNode *node() { return updatePaintNode(nullptr, nullptr); }
+    };
+    QQuickWindow window;
+    window.resize(200, 200);
+    Probe paint;
+    paint.setParentItem(window.contentItem());
+    paint.setSize(QSizeF(100, 5000));
+    paint.setColors({QColor(Qt::blue)});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    paint.setVisible(false);
+    QCOMPARE(paint.node(), nullptr);
+    paint.setVisible(true);
+    const std::unique_ptr<QSGNode> shown(paint.node());
+    QVERIFY(shown);
 }
 
 void KitTest::softwareRendererWithoutAGpu_data()

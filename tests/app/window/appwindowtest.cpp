@@ -15,6 +15,7 @@
 #include "devices/keyboardviewmodel.h"
 #include "engine/shortcutjson.h"
 #include "engine/shortcutservice.h"
+#include "kit/gradientpaint.h"
 #include "language/languagemanager.h"
 #include "platform/notificationcenter.h"
 #include "platform/qmlnetworkguard.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -144,6 +146,7 @@ private slots:
     void emptyStateOpensTheListNotTheAddForm();
     void rowsAreTheStoredShortcuts();
     void aLeavingRowStaysInsideItsCard();
+    void aLongListPaintsNoPictureOfItsLength();
     void editFromARowShowsTheSheet();
     void languageChangeKeepsTheSheetAndRebuildsOnce();
     void statisticsCardFollowsItsSwitch();
@@ -497,6 +500,31 @@ void AppWindowTest::aLeavingRowStaysInsideItsCard()
     }
     QVERIFY(frames > 3);
     QTRY_COMPARE(ShortcutService::shared().shortcuts().size(), 2);
+}
+
+// The cards behind the rows grow with the list: nothing of them, shown or hidden, is painted
+// into a picture of their size (200 rows would hold hundreds of megabytes of pictures).
+void AppWindowTest::aLongListPaintsNoPictureOfItsLength()
+{
+    storeFlags(true, true);
+    storeShortcuts(200);
+    QVERIFY(show());
+    QQuickItem *cardFrame = m_window->item(u"shortcutCardFrame"_s);
+    QVERIFY(cardFrame);
+    QTRY_VERIFY(cardFrame->height() > 4 * m_window->window()->height());
+    m_window->settle(100);
+    QList<QQuickItem *> items{m_window->window()->contentItem()};
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QQuickItem *item = items.at(i);
+        items += item->childItems();
+        // A painted item draws its picture even while hidden; the kit's gradients make none then.
+        if (qobject_cast<QQuickPaintedItem *>(item)
+            || (qobject_cast<GradientPaint *>(item) && item->isVisible()))
+            QVERIFY2(item->height() <= m_window->window()->height(),
+                qPrintable(QStringLiteral("a painted %1 is %2 px tall")
+                               .arg(QString::fromLatin1(item->metaObject()->className()))
+                               .arg(item->height())));
+    }
 }
 
 void AppWindowTest::editFromARowShowsTheSheet()
